@@ -1,0 +1,33 @@
+// The operating system's file names: the program's own directory, the path
+// separators and whether file names ignore case. Owns no settings; the
+// settings readers decide which names to join.
+#ifndef ORNIX_PLATFORM_PATHS_H_
+#define ORNIX_PLATFORM_PATHS_H_
+
+#include <string>
+#include <string_view>
+
+namespace ornix {
+
+// The directory that holds the running program, ending with a separator.
+// `argv0` is the fallback where the system cannot tell.
+std::string programDirectory(const char* argv0);
+
+// True for a character that separates directories ("/", and "\" on Windows).
+bool isPathSeparator(char c);
+
+// True when `text` holds a path separator, i.e. names a path, not a bare name.
+bool holdsPathSeparator(std::string_view text);
+
+// The directory part of `path` with its final separator ("" for a bare name).
+std::string directoryOf(std::string_view path);
+
+// True where the file system compares names without regard to case.
+bool fileNamesIgnoreCase();
+
+// The separator of the built-in directory defaults.
+char preferredSeparator();
+
+}  // namespace ornix
+
+#endif  // ORNIX_PLATFORM_PATHS_H_

@@ -1,0 +1,42 @@
+#include "report/out_buffer.h"
+
+#include <cstdarg>
+
+#include "run/format_append.h"
+
+namespace ornix {
+
+namespace {
+constexpr size_t kFlushThreshold = 64 * 1024;
+}  // namespace
+
+void OutBuffer::printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  appendFormatV(buffer_, format, args);
+  va_end(args);
+  maybeFlush();
+}
+
+void OutBuffer::write(std::string_view bytes) {
+  buffer_.append(bytes);
+  maybeFlush();
+}
+
+void OutBuffer::repeat(char c, size_t count) {
+  buffer_.append(count, c);
+  maybeFlush();
+}
+
+void OutBuffer::maybeFlush() {
+  if (file_ != nullptr && buffer_.size() >= kFlushThreshold) flush();
+}
+
+void OutBuffer::flush() {
+  if (file_ == nullptr) return;
+  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+  buffer_.clear();
+  std::fflush(file_);
+}
+
+}  // namespace ornix

@@ -1,0 +1,46 @@
+// OutBuffer: the buffered writer every report page goes through. It owns the
+// pending bytes and the destination (a FILE* or, for tests, memory); it does
+// not open or name files. Write errors are ignored, as the reports require.
+#ifndef ORNIX_REPORT_OUT_BUFFER_H_
+#define ORNIX_REPORT_OUT_BUFFER_H_
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace ornix {
+
+class OutBuffer {
+ public:
+  // Collects everything in memory; text() returns it.
+  OutBuffer() = default;
+  // Writes to `file` in large blocks; the caller keeps ownership of `file`.
+  explicit OutBuffer(std::FILE* file) : file_(file) {}
+  ~OutBuffer() { flush(); }
+  OutBuffer(const OutBuffer&) = delete;
+  OutBuffer& operator=(const OutBuffer&) = delete;
+
+  // Appends formatted text. `format` is always a literal of the program;
+  // data travels only as arguments.
+  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Appends bytes as they stand.
+  void write(std::string_view bytes);
+  // Appends `count` copies of `c` (the rules of the text report).
+  void repeat(char c, size_t count);
+
+  // All text written so far, for a buffer that collects in memory.
+  const std::string& text() const { return buffer_; }
+
+  // Hands the pending bytes to the file and flushes it.
+  void flush();
+
+ private:
+  void maybeFlush();
+
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+};
+
+}  // namespace ornix
+
+#endif  // ORNIX_REPORT_OUT_BUFFER_H_

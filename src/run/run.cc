@@ -1,0 +1,108 @@
+#include "run/run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "logs/dial_reader.h"
+#include "logs/http_scan.h"
+#include "logs/mail_reader.h"
+#include "report/html_report.h"
+#include "report/out_buffer.h"
+#include "report/text_report.h"
+#include "run/date_time.h"
+#include "run/error_log.h"
+#include "run/help.h"
+#include "run/words.h"
+#include "settings/settings_file.h"
+
+namespace ornix {
+
+namespace {
+
+double toDateTime(const CivilDateTime& t) {
+  return encodeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond);
+}
+
+Today todayOf(const CivilDateTime& now) {
+  Today today;
+  today.date = encodeDate(now.year, now.month, now.day);
+  today.dayOfWeek = dayOfWeek(today.date);
+  today.dayOfMonth = now.day;
+  return today;
+}
+
+// The error log, created anew; where it cannot be, the readers' lines go to
+// standard error and the run goes on.
+std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, std::FILE* err) {
+  if (settings.error.empty()) {
+    std::fprintf(err, "Warning: no error log is set; error lines go to standard error\n");
+    return std::make_unique<ErrorLog>(err, false);
+  }
+  std::FILE* file = std::fopen(settings.error.c_str(), "wt");
+  if (file == nullptr) {
+    std::fprintf(err, "Warning: cannot create error log %s: %s\n", settings.error.c_str(),
+                 std::strerror(errno));
+    return std::make_unique<ErrorLog>(err, false);
+  }
+  return std::make_unique<ErrorLog>(file, true);
+}
+
+void writeOut(std::FILE* stream, const std::string& text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+int runMain(std::span<const std::string> words, const Environment& env) {
+  Run run;
+  RunSettings& settings = run.settings;
+  const CivilDateTime started = env.clock.now();
+  applyDefaults(settings, started.year);
+  const Today today = todayOf(started);
+
+  std::string out;
+  if (words.empty()) printUsage(settings, out);
+  const WordsResult first = applyWords(1, words, today, settings, out);
+  writeOut(env.out, out);
+  if (first.outcome == WordsOutcome::kVersion) return kExitOk;
+  if (first.outcome == WordsOutcome::kInvalid) {
+    std::fprintf(env.err, "Error: invalid value in word \"%s\"\n", first.badWord.c_str());
+    return kExitInvalidWord;
+  }
+  if (settings.runSwitch == 0) return kExitOk;
+
+  run.totals.runStart = toDateTime(env.clock.now());
+  std::string messages;
+  readSettingsFile(env.programDir, settings, run.store, run.mailAddressMap, messages);
+  writeOut(env.err, messages);
+  out.clear();
+  applyWords(2, words, today, settings, out);  // every value converted in pass 1
+
+  std::unique_ptr<ErrorLog> errors = openErrorLog(settings, env.err);
+  if (settings.mail != 0) {
+    parsemail(settings, run.mailAddressMap, run.entry, run.store, run.totals, *errors);
+  }
+  if (settings.dial == 1) parsedial(settings, run.entry, run.dialConnections, run.totals, *errors);
+  if (settings.http != 0) scanHttpLog(settings, run.entry, run.store, run.totals, *errors);
+
+  run.store.sortGroupMembers(settings.sortOrder);
+  if (settings.sortOrder == kSortName) sortDialConnectionsByName(run.dialConnections);
+
+  int status = kExitOk;
+  const double now = toDateTime(env.clock.now());
+  if (settings.format != kFormatText) {
+    if (!writeHtmlReport(settings, run.store, run.dialConnections, run.totals, now, env.out,
+                         env.err)) {
+      status = kExitReportNotWritten;
+    }
+  } else {
+    OutBuffer report(env.out);
+    writeTextReport(settings, run.store, run.dialConnections, run.totals, now, report);
+  }
+  errors->close();
+  return status;
+}
+
+}  // namespace ornix

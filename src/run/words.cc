@@ -1,0 +1,142 @@
+#include "run/words.h"
+
+#include "platform/paths.h"
+#include "run/banner.h"
+#include "run/date_time.h"
+#include "run/help.h"
+#include "run/whole_number.h"
+
+namespace ornix {
+
+namespace {
+
+struct WordContext {
+  const Word& word;
+  const Today& today;
+  // File names keep the case they were typed in where file names have case.
+  std::string_view path() const {
+    return fileNamesIgnoreCase() ? std::string_view(word.value) : std::string_view(word.rawValue);
+  }
+};
+
+// A setter returns false when the word's value does not convert.
+using Setter = bool (*)(RunSettings&, const WordContext&);
+
+bool setPeriod(RunSettings& s, double begin, double end) {
+  s.begin = begin;
+  s.end = end;
+  return true;
+}
+
+bool setDateTime(double& field, const RunSettings& s, const WordContext& w) {
+  return parseDateTime(w.word.value, s.currentYear, field);
+}
+
+struct WordRule {
+  std::string_view key;
+  Setter apply;
+};
+
+constexpr WordRule kWordTable[] = {
+    {"login", [](RunSettings& s, const WordContext& w) { s.login = w.word.value; return true; }},
+    {"ip", [](RunSettings& s, const WordContext& w) { s.ip = w.word.value; return true; }},
+    {"httplog", [](RunSettings& s, const WordContext& w) { s.httplog = w.path(); return true; }},
+    {"diallog", [](RunSettings& s, const WordContext& w) { s.diallog = w.path(); return true; }},
+    {"maillog", [](RunSettings& s, const WordContext& w) { s.maillog = w.path(); return true; }},
+    {"error", [](RunSettings& s, const WordContext& w) { s.error = w.path(); return true; }},
+    {"nodial", [](RunSettings& s, const WordContext&) { s.dial = 0; return true; }},
+    {"dial", [](RunSettings& s, const WordContext&) { s.dial = 1; return true; }},
+    {"cgi",
+     [](RunSettings& s, const WordContext&) {
+       s.format = kFormatCgi;
+       s.cgi = 1;
+       return true;
+     }},
+    {"html", [](RunSettings& s, const WordContext&) { s.format = kFormatHtml; return true; }},
+    {"text", [](RunSettings& s, const WordContext&) { s.format = kFormatText; return true; }},
+    {"http", [](RunSettings& s, const WordContext&) { s.http = 1; return true; }},
+    {"mail", [](RunSettings& s, const WordContext&) { s.mail = 1; return true; }},
+    {"fast", [](RunSettings& s, const WordContext&) { s.fast = 1; return true; }},
+    {"ini", [](RunSettings& s, const WordContext& w) { s.ini = w.path(); return true; }},
+    {"outdir", [](RunSettings& s, const WordContext& w) { s.outdir = w.path(); return true; }},
+    {"begin", [](RunSettings& s, const WordContext& w) { return setDateTime(s.begin, s, w); }},
+    {"end", [](RunSettings& s, const WordContext& w) { return setDateTime(s.end, s, w); }},
+    {"today",
+     [](RunSettings& s, const WordContext& w) {
+       return setPeriod(s, w.today.date, w.today.date + 1);
+     }},
+    {"week",
+     [](RunSettings& s, const WordContext& w) {
+       return setPeriod(s, w.today.date - (w.today.dayOfWeek - 1), w.today.date);
+     }},
+    {"month",
+     [](RunSettings& s, const WordContext& w) {
+       return setPeriod(s, w.today.date - w.today.dayOfMonth + 1, w.today.date);
+     }},
+    {"days",
+     [](RunSettings& s, const WordContext& w) {
+       int32_t days = 0;
+       if (!parseWholeNumber(w.word.value, days)) return false;
+       return setPeriod(s, w.today.date - days, w.today.date);
+     }},
+    {"full",
+     [](RunSettings& s, const WordContext&) {
+       s.dial = 1;
+       s.mail = 1;
+       s.http = 1;
+       return true;
+     }},
+};
+
+constexpr std::string_view kHelpWords[] = {"?", "/?", "-h", "help", "--help"};
+
+bool isHelpWord(std::string_view key) {
+  for (std::string_view help : kHelpWords) {
+    if (key == help) return true;
+  }
+  return false;
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+}  // namespace
+
+Word splitWord(std::string_view word) {
+  Word result;
+  const size_t equals = word.find('=');
+  const std::string_view key = word.substr(0, equals);
+  result.rawValue = equals == std::string_view::npos ? "" : word.substr(equals + 1);
+  for (char c : key) result.key += lowerAscii(c);
+  for (char c : result.rawValue) result.value += lowerAscii(c);
+  return result;
+}
+
+WordsResult applyWords(int pass, std::span<const std::string> words, const Today& today,
+                       RunSettings& settings, std::string& out) {
+  WordsResult result;
+  for (const std::string& typed : words) {
+    const Word word = splitWord(typed);
+    if (pass == 1 && isHelpWord(word.key)) {
+      printUsage(settings, out);
+      continue;
+    }
+    if (pass == 1 && word.key == "--version") {
+      out += kBanner;
+      out += '\n';
+      result.outcome = WordsOutcome::kVersion;
+      return result;
+    }
+    for (const WordRule& rule : kWordTable) {
+      if (rule.key != word.key) continue;
+      if (!rule.apply(settings, WordContext{word, today})) {
+        result.outcome = WordsOutcome::kInvalid;
+        result.badWord = typed;
+        return result;
+      }
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace ornix

@@ -1,0 +1,188 @@
+#include "run/words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/date_time.h"
+
+namespace ornix {
+namespace {
+
+// Monday 21 December 2026.
+const Today kMonday{static_cast<double>(encodeDate(2026, 12, 21)), 1, 21};
+
+RunSettings defaults() {
+  RunSettings s;
+  applyDefaults(s, 2026);
+  return s;
+}
+
+TEST(WordsTest, SplitWordLowersAndSplitsAtFirstEquals) {
+  struct Case {
+    std::string_view word, key, value, rawValue;
+  };
+  constexpr Case kCases[] = {
+      {"LOGIN=Admin", "login", "admin", "Admin"},
+      {"html", "html", "", ""},
+      {"Begin=1.04.2000 23:00:05", "begin", "1.04.2000 23:00:05", "1.04.2000 23:00:05"},
+      {"a=b=C", "a", "b=c", "b=C"},
+      {"days=", "days", "", ""},
+      {"=x", "", "x", "x"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.word);
+    const Word w = splitWord(c.word);
+    EXPECT_EQ(c.key, w.key);
+    EXPECT_EQ(c.value, w.value);
+    EXPECT_EQ(c.rawValue, w.rawValue);
+  }
+}
+
+TEST(WordsTest, WordTableSetsTheSettings) {
+  RunSettings s = defaults();
+  std::string out;
+  const std::vector<std::string> words = {
+      "LOGIN=Admin", "ip=10.0.0.5",  "httplog=/Logs/Http.log", "diallog=D.log", "maillog=M.log",
+      "error=E.log", "Html",         "fast",    "ini=/etc/Other.ini", "outdir=Out/",
+      "mail",        "unknown=word", "default"};
+  EXPECT_EQ(WordsOutcome::kProceed, applyWords(1, words, kMonday, s, out).outcome);
+  EXPECT_EQ("", out);
+  EXPECT_EQ("admin", s.login.view());
+  EXPECT_EQ("10.0.0.5", s.ip.view());
+  EXPECT_EQ("/Logs/Http.log", s.httplog.view());  // file names keep their case
+  EXPECT_EQ("D.log", s.diallog.view());
+  EXPECT_EQ("M.log", s.maillog.view());
+  EXPECT_EQ("E.log", s.error.view());
+  EXPECT_EQ("/etc/Other.ini", s.ini);
+  EXPECT_EQ("Out/", s.outdir.view());
+  EXPECT_EQ(kFormatHtml, s.format);
+  EXPECT_EQ(1, s.fast);
+  EXPECT_EQ(1, s.mail);
+  EXPECT_EQ(1, s.runSwitch);
+}
+
+TEST(WordsTest, LaterWordsWin) {
+  struct Case {
+    std::vector<std::string> words;
+    int32_t format, cgi, dial;
+  };
+  const Case kCases[] = {
+      {{"html", "text"}, kFormatText, 0, 0},
+      {{"cgi", "html"}, kFormatHtml, 1, 0},  // the cgi flag stays set
+      {{"nodial", "dial"}, kFormatText, 0, 1},
+      {{"dial", "nodial"}, kFormatText, 0, 0},
+      {{"full", "nodial"}, kFormatText, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    RunSettings s = defaults();
+    std::string out;
+    applyWords(1, c.words, kMonday, s, out);
+    EXPECT_EQ(c.format, s.format);
+    EXPECT_EQ(c.cgi, s.cgi);
+    EXPECT_EQ(c.dial, s.dial);
+  }
+}
+
+TEST(WordsTest, LongValuesAreCutToTheirField) {
+  RunSettings s = defaults();
+  std::string out;
+  const std::vector<std::string> words = {"login=" + std::string(100, 'a'),
+                                          "ip=" + std::string(40, '1')};
+  applyWords(1, words, kMonday, s, out);
+  EXPECT_EQ(std::string(63, 'a'), s.login.view());
+  EXPECT_EQ(std::string(31, '1'), s.ip.view());
+}
+
+TEST(WordsTest, PeriodWords) {
+  const double t = kMonday.date;
+  struct Case {
+    Today today;
+    std::string word;
+    double begin, end;
+  };
+  const Case kCases[] = {
+      {kMonday, "today", t, t + 1},
+      {kMonday, "week", t, t},  // on a Monday the week starts today
+      {Today{t + 3, 4, 24}, "week", t, t + 3},
+      {Today{t + 6, 7, 27}, "week", t, t + 6},  // Sunday
+      {kMonday, "month", t - 20, t},
+      {Today{t + 11, 5, 1}, "month", t + 11, t + 11},  // the first of the month
+      {kMonday, "days=7", t - 7, t},
+      {kMonday, "days=0", t, t},
+      {kMonday, "days=-2", t + 2, t},  // begin after end: nothing is in the period
+      {kMonday, "days=$10", t - 16, t},
+      {kMonday, "begin=1.04.2000 23:00:05", encodeDateTime(2000, 4, 1, 23, 0, 5, 0),
+       encodeDateTime(2100, 1, 1, 0, 0, 0, 0)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.word);
+    RunSettings s = defaults();
+    std::string out;
+    const std::vector<std::string> words = {c.word};
+    ASSERT_EQ(WordsOutcome::kProceed, applyWords(1, words, c.today, s, out).outcome);
+    EXPECT_EQ(c.begin, s.begin);
+    EXPECT_EQ(c.end, s.end);
+  }
+}
+
+TEST(WordsTest, BadPeriodValueStopsAtItsWord) {
+  for (const char* bad : {"Begin=31.02.2000", "end=", "end", "days=x", "days=1.5", "DAYS"}) {
+    SCOPED_TRACE(bad);
+    RunSettings s = defaults();
+    std::string out;
+    const std::vector<std::string> words = {"login=a", bad, "login=b"};
+    const WordsResult r = applyWords(1, words, kMonday, s, out);
+    EXPECT_EQ(WordsOutcome::kInvalid, r.outcome);
+    EXPECT_EQ(bad, r.badWord);
+    EXPECT_EQ("a", s.login.view());
+  }
+}
+
+TEST(WordsTest, HelpWordsPrintUsageInThePassOneOnly) {
+  for (const char* help : {"?", "/?", "-h", "help", "HELP", "--help", "help=x"}) {
+    SCOPED_TRACE(help);
+    RunSettings s = defaults();
+    std::string out;
+    const std::vector<std::string> words = {"html", help};
+    EXPECT_EQ(WordsOutcome::kProceed, applyWords(1, words, kMonday, s, out).outcome);
+    EXPECT_EQ(0, s.runSwitch);
+    EXPECT_EQ(0u, out.find("Tavrin Log Analyzer 2.11"));
+
+    RunSettings second = defaults();
+    std::string none;
+    applyWords(2, words, kMonday, second, none);
+    EXPECT_EQ(1, second.runSwitch);
+    EXPECT_EQ("", none);
+  }
+}
+
+TEST(WordsTest, VersionStopsThePass) {
+  RunSettings s = defaults();
+  std::string out;
+  const std::vector<std::string> words = {"--version", "html"};
+  EXPECT_EQ(WordsOutcome::kVersion, applyWords(1, words, kMonday, s, out).outcome);
+  EXPECT_EQ("Tavrin Log Analyzer 2.11\n", out);
+  EXPECT_EQ(kFormatText, s.format);
+}
+
+TEST(WordsTest, DefaultsOfTheBlock) {
+  const RunSettings s = defaults();
+  EXPECT_EQ("", s.httplog.view());
+  EXPECT_EQ("", s.error.view());
+  EXPECT_EQ(1, s.http);
+  EXPECT_EQ(0, s.dial);
+  EXPECT_EQ(0, s.mail);
+  EXPECT_EQ(kFormatText, s.format);
+  EXPECT_EQ(kSortNone, s.sortOrder);
+  EXPECT_EQ(0, s.url);
+  EXPECT_EQ(1024, s.kb);
+  EXPECT_EQ(1, s.urlLevel);
+  EXPECT_EQ(encodeDateTime(1900, 1, 1, 0, 0, 0, 0), s.begin);
+  EXPECT_EQ(encodeDateTime(2100, 1, 1, 0, 0, 0, 0), s.end);
+  EXPECT_EQ("ornix.ini", s.ini);
+}
+
+}  // namespace
+}  // namespace ornix

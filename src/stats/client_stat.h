@@ -1,0 +1,36 @@
+// ClientStat: the statistics record of one user or computer, and (as
+// GroupStat) of one group with its members. This header owns the record's
+// layout; the store (stats_store.h) owns creating and linking records.
+#ifndef ORNIX_STATS_CLIENT_STAT_H_
+#define ORNIX_STATS_CLIENT_STAT_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "run/fixed_text.h"
+#include "stats/traffic_amounts.h"
+
+namespace ornix {
+
+// One visited site of a record: the site's text (an id into the store's site
+// table, see StatsStore::siteText) and the byte count of the entry that first
+// filed it, truncated to a whole number. The reports print that number as
+// the 15-digit zero-padded text "%015lld".
+struct SiteVisit {
+  uint32_t site = 0;
+  int64_t bytes = 0;
+};
+
+struct ClientStat : TrafficAmounts {
+  FixedText<64> name;    // the key: client address, login or mail user
+  FixedText<128> alias;  // display name from the group file, or empty
+  std::vector<SiteVisit> sites;  // distinct sites in order of first visit
+  // Groups only: the member records in file order (placeholders or clients).
+  std::vector<ClientStat*> members;
+};
+
+using GroupStat = ClientStat;
+
+}  // namespace ornix
+
+#endif  // ORNIX_STATS_CLIENT_STAT_H_

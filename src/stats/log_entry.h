@@ -1,0 +1,47 @@
+// LogEntry: the scratch record of the current log line, one instance per run
+// shared by all readers. Readers fill it and the store reads it. Its texts,
+// timestamp parts and time live on from line to line; only the amounts are
+// cleared before each line.
+#ifndef ORNIX_STATS_LOG_ENTRY_H_
+#define ORNIX_STATS_LOG_ENTRY_H_
+
+#include <cstdint>
+#include <span>
+
+#include "run/fixed_text.h"
+#include "stats/traffic_amounts.h"
+
+namespace ornix {
+
+struct LogEntry : TrafficAmounts {
+  FixedText<32> clientAddress;  // HTTP: first token of the line
+  FixedText<64> loginName;      // HTTP: login column; mail: the user counted
+  FixedText<2048> site;         // HTTP GET: request target cut at urlLevel
+  // True only while the current line is a GET line that set `site`; the
+  // store files a visited site only then.
+  bool siteSet = false;
+  int32_t day = 0;
+  int32_t month = 0;  // 1..12, or 0 for an unknown month word
+  int32_t year = 0;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t second = 0;
+  double time = 0;         // the line's timestamp as a date-time
+  int32_t lineNumber = 0;  // lines read so far by the current scan
+  // The current line with its line break: points into the line reader's
+  // buffer and is valid until the reader's next read. Writable, because the
+  // timestamp decoder blanks its separators in place.
+  std::span<char> line;
+  FixedText<2048> tag;  // the word after the timestamp's "]"
+
+  // Sets the ten amounts to 0 and forgets the line's site; texts, timestamp
+  // parts and time stay.
+  void clearAmounts() {
+    static_cast<TrafficAmounts&>(*this) = TrafficAmounts{};
+    siteSet = false;
+  }
+};
+
+}  // namespace ornix
+
+#endif  // ORNIX_STATS_LOG_ENTRY_H_
