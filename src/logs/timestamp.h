@@ -1,0 +1,34 @@
+// The bracketed timestamp that every log line carries, "[DD/Mon/YYYY:HH:MM:SS"
+// with an optional zone, "]" and a tag word, and the period test. This unit
+// owns the decoding; which "[" of a line is used is the reader's choice.
+#ifndef ORNIX_LOGS_TIMESTAMP_H_
+#define ORNIX_LOGS_TIMESTAMP_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "stats/log_entry.h"
+
+namespace ornix {
+
+// 1..12 for an exact, case-sensitive "Jan" .. "Dec", else 0.
+int32_t monthdecode(std::string_view word);
+
+// Decodes the timestamp whose "[" is at `line[bracket]`: blanks the
+// separators at bracket+3, +7 and +12 in `line` itself (those inside the
+// line), reads day, month word, year, hour, minute and second into `entry`,
+// the tag word after "] " into entry.tag (cleared when the line has none),
+// and the date-time into entry.time. Two-digit years are read relative to
+// `currentYear`. Returns false (bad data) when the six parts cannot all be
+// read, a number overflows, or they form no valid date and time; entry.time
+// then keeps its previous value.
+bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogEntry& entry);
+
+// The period test: begin <= time <= end, both ends included.
+inline bool inPeriod(double time, double begin, double end) { return begin <= time && time <= end; }
+
+}  // namespace ornix
+
+#endif  // ORNIX_LOGS_TIMESTAMP_H_
