@@ -8,6 +8,7 @@ struct StatsStore::Impl {
   std::deque<ClientStat> computers;
   std::deque<ClientStat> users;
   std::deque<ClientStat> groups;
+  std::deque<ClientStat> placeholders;
   std::vector<GroupStat*> userGroups;
   std::vector<GroupStat*> computerGroups;
 };
@@ -22,7 +23,12 @@ GroupStat& StatsStore::addGroup(ClientList list, std::string_view name) {
   return group;
 }
 
-void StatsStore::addMember(GroupStat&, std::string_view, std::string_view) {}
+void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_view alias) {
+  ClientStat& placeholder = impl_->placeholders.emplace_back();
+  placeholder.name = name;
+  placeholder.alias = alias;
+  group.members.push_back(&placeholder);
+}
 
 void StatsStore::newrec(std::string_view, ClientList, const LogEntry&, bool, ErrorLog&) {}
 
