@@ -1,10 +1,167 @@
 #include "report/html_report.h"
 
+#include <string>
+
+#include "report/html_escape.h"
+#include "report/html_page_parts.h"
+#include "report/html_tables.h"
+#include "report/number_format.h"
+
 namespace ornix {
 
-bool writeHtmlReport(const RunSettings&, const StatsStore&, DialConnections&, RunTotals&, double,
-                     std::FILE*, std::FILE*) {
-  return true;
+namespace {
+
+constexpr const char kComputer[] = "Computer";
+constexpr const char kUser[] = "User";
+
+bool isFilter(std::string_view value) { return !value.empty() && value != "*"; }
+
+void writeHeading(OutBuffer& out, const RunSettings& settings) {
+  out.printf(
+      "<p><strong><a href=\"%s\"><font size=\"+1\">%s</font></a><font size=\"+1\"> "
+      "statistic</font>\n\nfrom <em><big>",
+      settings.ServerURL.c_str(), settings.ServerName.c_str());
+  out.printf("%s </big></em> to <em><big> %s</big></em>\n", dateTimeText(settings.begin).c_str(),
+             dateTimeText(settings.end).c_str());
+  if (isFilter(settings.ip.view())) {
+    out.printf("\n for ip=\"%s\"", htmlEscaped(settings.ip.view()).c_str());
+  }
+  if (isFilter(settings.login.view())) {
+    out.printf("\n for user=\"%s\"", htmlEscaped(settings.login.view()).c_str());
+  }
+  out.write("<p></p>\n");
+}
+
+void writeSummaryHeading(OutBuffer& out, const char* word) {
+  out.printf(
+      "</center></div><div align=\"center\"><center><pre><br><strong>Summary %s group "
+      "Statistic:</strong></pre>\n",
+      word);
+  out.write("</center></div>\n\n");
+}
+
+// Carries each connection's time in the record itself: seconds into
+// minutes, minutes into hours.
+void writeDialStatistic(OutBuffer& out, const RunSettings& settings,
+                        DialConnections& dialConnections, const RunTotals& totals) {
+  out.write(
+      "</center></div><div align=\"center\"><center><pre>Dial Statistic:</pre>\n"
+      "</center></div>\n\n");
+  out.printf(
+      "    <table width=\"100%%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\">  <tr "
+      "bgcolor=\"%s\">\t<td>\t  <div align=\"center\"><b>Connection name</b></div>\t</td>\t"
+      "<td>\t  <div align=\"center\"><b>Summary time</b></div>\t</td>       <td><div "
+      "align=\"center\"><b>Dials</b></div></td>         </tr>",
+      settings.headercolor.c_str());
+  for (DialStat& dial : dialConnections) {
+    dial.minutes += dial.seconds / 60;
+    dial.seconds %= 60;
+    dial.hours += dial.minutes / 60;
+    dial.minutes %= 60;
+    out.printf(
+        "<tr bgcolor=\"%s\">\t<td>\t  <div align=\"center\">%s</div>\t</td>\t<td>\t  <div "
+        "align=\"center\">%02d:%02d:%02d</div>\t</td>\t<td>\t  <div align=\"center\">%ld</div>"
+        "\t</td>  </tr>  ",
+        settings.tablecolor.c_str(), htmlEscaped(dial.name.view()).c_str(), dial.hours,
+        dial.minutes, dial.seconds, static_cast<long>(dial.dials));
+  }
+  out.write("</table>");
+  out.printf("\n<pre><big>Summary dial time: %02d:%02d:%02d</big></pre>\n", totals.dialHours,
+             totals.dialMinutes, totals.dialSeconds);
+}
+
+}  // namespace
+
+long double htmlReceivedBase(const RunSettings& settings, const RunTotals& totals) {
+  long double base = totals.totalReceived;
+  if (base == 0) base = 1;
+  if (settings.mail != 0) {
+    base += totals.mailReceivedBytes;
+    if (base == 0) base = 1;
+  }
+  return base;
+}
+
+void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
+                            std::span<GroupStat* const> groups, std::string_view title,
+                            std::string_view label, bool withMail) {
+  for (const GroupStat* group : groups) {
+    const bool traffic = !group->members.empty() && group->received + group->pop3RemoteBytes > 0;
+    if (!traffic && context.settings.shownull == 0) continue;
+    out.printf(
+        "</center></div><div align=\"center\"><center><pre><br><strong>%.*s group '%s' "
+        "Statistic:</strong></pre>\n",
+        static_cast<int>(title.size()), title.data(), htmlEscaped(group->name.view()).c_str());
+    out.write("</center></div>\n\n");
+    writeHtmlTable(out, context, group->members, label, withMail, false);
+  }
+  out.write("<p></p><hr><p></p>");
+}
+
+void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
+                         DialConnections& dialConnections) {
+  const RunSettings& settings = context.settings;
+  const StatsStore& store = context.store;
+  const RunTotals& totals = context.totals;
+  const bool http = settings.http != 0;
+  const bool mail = settings.mail != 0;
+
+  if (settings.format > kFormatHtml || settings.cgi == 1) out.write("Content-type: text/html\n\n");
+  writePageStart(out, settings);
+  writeHeading(out, settings);
+  if (http) {
+    writeSummaryHeading(out, kComputer);
+    writeHtmlTable(out, context, store.computerGroups(), kComputer, false, true);
+    out.write("<p></p><hr>\n");
+  }
+  if (http || mail) {
+    writeSummaryHeading(out, kUser);
+    writeHtmlTable(out, context, store.userGroups(), kUser, mail, true);
+  }
+  if (http) {
+    out.write("<p></p><hr>\n");
+    writeHtmlGroupSections(out, context, store.computerGroups(), kComputer, kComputer, false);
+  }
+  writeHtmlGroupSections(out, context, store.userGroups(), kUser, kUser, mail);
+
+  // totalSent is read after the tables, which make a zero into 1.
+  out.printf("\n<pre><big>Summary proxy traffic: received %s Mb  send %s Mb",
+             mbText(context.receivedBase, settings.kb).c_str(),
+             mbText(totals.totalSent + totals.relaySentBytes, settings.kb).c_str());
+  out.write("</big></pre>\n");
+  if (settings.dial == 1) writeDialStatistic(out, settings, dialConnections, totals);
+  out.printf("\n<pre><big>Processing %g Mb in all logs, working time %s</big></pre>\n",
+             megabytesScanned(totals.bytesScanned, settings.kb),
+             workingTimeText(totals.runStart, context.now).c_str());
+  if (totals.errorCount != 0) {
+    out.printf("\n<pre><big>%ld errors detected, all bad data ignored</big></pre>\n",
+               static_cast<long>(totals.errorCount));
+  }
+  writeFooter(out, context.now);
+}
+
+bool writeHtmlReport(const RunSettings& settings, const StatsStore& store,
+                     DialConnections& dialConnections, RunTotals& totals, double now,
+                     std::FILE* out, std::FILE* err) {
+  HtmlReportContext context{settings, store, totals, htmlReceivedBase(settings, totals), now, err};
+  if (settings.url != 1) {
+    OutBuffer page(out);
+    writeHtmlReportPage(page, context, dialConnections);
+    return context.allPagesCreated;
+  }
+  std::FILE* file = createPageFile(settings.outdir.str() + "report.htm", context);
+  if (file == nullptr) {
+    // No main page, but the detail pages are still written as the tables run.
+    OutBuffer discarded;
+    writeHtmlReportPage(discarded, context, dialConnections);
+    return false;
+  }
+  {
+    OutBuffer page(file);
+    writeHtmlReportPage(page, context, dialConnections);
+  }
+  std::fclose(file);
+  return context.allPagesCreated;
 }
 
 }  // namespace ornix

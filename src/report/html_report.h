@@ -1,20 +1,55 @@
-// writeHtmlReport: the HTML report. (Being built: for now it writes nothing.)
+// writeHtmlReport: the HTML report. Owns the main page (report.htm in outdir,
+// or standard output): its head, the group summaries and group sections, the
+// proxy summary, the dial table, the closing figures and the footer, and the
+// choice of its output. The tables and the detail pages have units of their
+// own (html_tables.h, detail_page.h).
 #ifndef ORNIX_REPORT_HTML_REPORT_H_
 #define ORNIX_REPORT_HTML_REPORT_H_
 
 #include <cstdio>
+#include <span>
+#include <string_view>
 
 #include "logs/dial_stat.h"
+#include "report/html_context.h"
+#include "report/out_buffer.h"
 #include "run/run_settings.h"
+#include "stats/client_stat.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"
 
 namespace ornix {
 
-// Returns false when a page could not be created (the message went to `err`).
+// Writes the whole report: with the url setting 1 the main page goes to the
+// file outdir + "report.htm", else to `out`; the detail pages are files in
+// outdir in either case. `now` is the moment of writing. Where a page file
+// cannot be created, "Error: cannot create PATH: REASON" goes to `err` and
+// the page is skipped (the detail pages are still written when the main page
+// cannot be); the result is then false. The report carries each dial
+// connection's time in `dialConnections` and may set totalSent and
+// localDeliveredBytes of `totals` from 0 to 1; it reads the store only.
 bool writeHtmlReport(const RunSettings& settings, const StatsStore& store,
                      DialConnections& dialConnections, RunTotals& totals, double now,
                      std::FILE* out, std::FILE* err);
+
+// The base of every share of received traffic: totalReceived (0 counts as
+// 1), plus mailReceivedBytes when the mail setting is on (a zero sum counts
+// as 1).
+long double htmlReceivedBase(const RunSettings& settings, const RunTotals& totals);
+
+// Writes the main page to `out`, beginning with the CGI header when the
+// format is cgi or the cgi switch is set; the detail pages are written as
+// their rows are. context.receivedBase must be set.
+void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
+                         DialConnections& dialConnections);
+
+// Writes one section per group of `groups` (in list order) that has members
+// and received traffic (received + pop3RemoteBytes), or every group with
+// shownull: a heading "`title` group 'NAME' Statistic:" and the member table
+// without total rows, its first column headed `label`.
+void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
+                            std::span<GroupStat* const> groups, std::string_view title,
+                            std::string_view label, bool withMail);
 
 }  // namespace ornix
 

@@ -1,0 +1,151 @@
+#include "report/detail_page.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "report/html_escape.h"
+#include "report/html_page_parts.h"
+#include "report/number_format.h"
+
+namespace ornix {
+
+namespace {
+
+void appendFolded(std::string& out, std::string_view text) {
+  for (const char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The positions of `sites` in the order the page lists them. Traffic and
+// name sort the combined texts "bytes site" and "site bytes", so that equal
+// byte counts fall back on the site and equal sites on the bytes; the byte
+// text is the 15-digit zero-padded count, which orders like the number.
+std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, int32_t sortOrder) {
+  std::vector<size_t> order(sites.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  if (sortOrder != kSortTraffic && sortOrder != kSortName) return order;
+
+  std::vector<std::string> keys(sites.size());
+  for (size_t i = 0; i < sites.size(); ++i) {
+    char bytes[32];
+    std::snprintf(bytes, sizeof bytes, "%015lld", static_cast<long long>(sites[i].bytes));
+    std::string& key = keys[i];
+    key.reserve(sites[i].site.size() + 17);
+    if (sortOrder == kSortTraffic) {
+      key += bytes;
+      key += ' ';
+      appendFolded(key, sites[i].site);
+    } else {
+      appendFolded(key, sites[i].site);
+      key += ' ';
+      key += bytes;
+    }
+  }
+  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
+    return std::strcoll(keys[a].c_str(), keys[b].c_str()) < 0;
+  });
+  // Traffic reads the ascending list from its end: the largest count first.
+  if (sortOrder == kSortTraffic) std::reverse(order.begin(), order.end());
+  return order;
+}
+
+void writeHead(OutBuffer& out, const RunSettings& settings, const ClientStat& record,
+               std::string_view label) {
+  writePageStart(out, settings);
+  out.printf(
+      "<p><strong><a href=\"report.htm\"><font size=\"+1\">%s</font></a><font size=\"+1\"> "
+      "statistic</font>\n\nfrom <em><big>",
+      settings.ServerName.c_str());
+  out.printf("%s </big></em> to <em><big> %s</big></em></p><p>\n",
+             dateTimeText(settings.begin).c_str(), dateTimeText(settings.end).c_str());
+  out.printf("</big></em> of surfing for %.*s '%s' with detail level %d\n",
+             static_cast<int>(label.size()), label.data(),
+             htmlEscaped(displayName(record, settings)).c_str(), settings.urlLevel);
+  out.write(
+      "</p><p></p><p></p><table border=\"1\" width=\"100%\" cellspacing=\"0\" "
+      "cellpadding=\"0\">\n  <tr>");
+  const char* h = settings.headercolor.c_str();
+  const char* t = settings.tabletextcolor.c_str();
+  out.printf(
+      "    <td align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><strong>Site</strong></font>"
+      "</td>\n",
+      h, t);
+  out.printf(
+      "    <td align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><strong>Total received"
+      "</strong></font></td>\n",
+      h, t);
+  out.write("  </tr>\n");
+}
+
+// The row of one site. The name order links " site" and shows "site"; the
+// other orders link and show " site". A site that a browser would open
+// with a scheme other than http, https or ftp links to "#".
+void writeSiteRow(OutBuffer& out, const RunSettings& settings, const VisitedSite& visit,
+                  bool nameOrder) {
+  const char* r = settings.tablecolor.c_str();
+  const std::string site = htmlEscaped(visit.site);
+  const bool safe = isSafeSiteLink(visit.site);
+  out.printf(" <td bgcolor=\"%s\"><p align=\"center\">", r);
+  if (nameOrder) {
+    if (safe) {
+      out.printf("<a href=\" %s\"> &nbsp; %s </a></td>", site.c_str(), site.c_str());
+    } else {
+      out.printf("<a href=\"#\"> &nbsp; %s </a></td>", site.c_str());
+    }
+  } else {
+    if (safe) {
+      out.printf("<a href=\" %s\"> &nbsp;  %s &nbsp; </a></td>", site.c_str(), site.c_str());
+    } else {
+      out.printf("<a href=\"#\"> &nbsp;  %s &nbsp; </a></td>", site.c_str());
+    }
+  }
+  out.printf(" <td bgcolor=\"%s\"><p align=\"right\">", r);
+  const long double bytes = static_cast<long double>(visit.bytes);
+  if (bytes >= settings.kb) {
+    out.printf("&nbsp; %s kb &nbsp; </td>", kbText(bytes, settings.kb).c_str());
+  } else {
+    out.printf("&nbsp; %s b &nbsp; </td>", groupedNumber(bytes, 0, 10).c_str());
+  }
+  out.write("</tr>\n");
+}
+
+}  // namespace
+
+void renderDetailPage(OutBuffer& out, const RunSettings& settings, const ClientStat& record,
+                      std::string_view label, std::span<const VisitedSite> sites, double now) {
+  writeHead(out, settings, record, label);
+  if (settings.url == 1) {
+    for (const size_t i : listingOrder(sites, settings.sortOrder)) {
+      if (sites[i].bytes > 0 || settings.shownull != 0) {
+        writeSiteRow(out, settings, sites[i], settings.sortOrder == kSortName);
+      }
+    }
+  }
+  out.write("</table   >\n");
+  writeFooter(out, now);
+}
+
+void writeDetailPage(const ClientStat& record, std::string_view label,
+                     HtmlReportContext& context) {
+  const RunSettings& settings = context.settings;
+  const std::string path = settings.outdir.str() + detailPageFileName(record.name.view());
+  std::FILE* file = createPageFile(path, context);
+  if (file == nullptr) return;
+  std::vector<VisitedSite> sites;
+  if (settings.url == 1) {
+    sites.reserve(record.sites.size());
+    for (const SiteVisit& visit : record.sites) {
+      sites.push_back({context.store.siteText(visit.site), visit.bytes});
+    }
+  }
+  {
+    OutBuffer out(file);
+    renderDetailPage(out, settings, record, label, sites, context.now);
+  }
+  std::fclose(file);
+}
+
+}  // namespace ornix

@@ -1,0 +1,45 @@
+// writeDetailPage: the page of one user, computer or group of the HTML
+// report, with the sites it visited and the bytes of each, ordered by
+// sortOrder. Owns the page's layout and the site order; the page's name comes
+// from html_escape.h, its footer from html_page_parts.h.
+#ifndef ORNIX_REPORT_DETAIL_PAGE_H_
+#define ORNIX_REPORT_DETAIL_PAGE_H_
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "report/html_context.h"
+#include "report/out_buffer.h"
+#include "run/run_settings.h"
+#include "stats/client_stat.h"
+
+namespace ornix {
+
+// One visited site of a record: its text and the byte count that the entry
+// which first filed it carried.
+struct VisitedSite {
+  std::string_view site;
+  int64_t bytes = 0;
+};
+
+// Writes the page of `record` to `out`. `label` is the word of the table that
+// lists the record ("Computer" or "User"). `sites` are the record's sites in
+// order of first visit; they are listed only when the url setting is 1:
+// sortOrder traffic lists the largest byte count first (equal counts in
+// descending order of the site texts), name in ascending order of the site
+// texts, both compared without regard to case in the LC_COLLATE collation;
+// none keeps the order of first visit. A site of 0 bytes is listed only with
+// shownull. Every sort is stable. The record itself is left untouched.
+void renderDetailPage(OutBuffer& out, const RunSettings& settings, const ClientStat& record,
+                      std::string_view label, std::span<const VisitedSite> sites, double now);
+
+// Writes the page file of `record`: outdir followed by
+// detailPageFileName(record.name). A file that cannot be created is
+// skipped, with the message createPageFile writes.
+void writeDetailPage(const ClientStat& record, std::string_view label,
+                     HtmlReportContext& context);
+
+}  // namespace ornix
+
+#endif  // ORNIX_REPORT_DETAIL_PAGE_H_

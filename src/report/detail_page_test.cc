@@ -1,0 +1,202 @@
+#include "report/detail_page.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "report/html_test_util.h"
+
+namespace ornix {
+namespace {
+
+using htmltest::between;
+using htmltest::exampleSettings;
+using htmltest::fixedNow;
+
+ClientStat record(std::string_view name, std::string_view alias = "") {
+  ClientStat r;
+  r.name = name;
+  r.alias = alias;
+  return r;
+}
+
+std::string render(const RunSettings& settings, const ClientStat& r,
+                   const std::vector<VisitedSite>& sites, std::string_view label = "User") {
+  OutBuffer out;
+  renderDetailPage(out, settings, r, label, sites, fixedNow());
+  return out.text();
+}
+
+// The site rows: what stands between the header row and the table's end.
+std::string rowsOf(const std::string& page) { return between(page, "  </tr>\n", "</table   >\n"); }
+
+TEST(DetailPageTest, WholePageOfTheTrafficExample) {
+  const std::vector<VisitedSite> sites = {{"siteA/", 500}, {"siteB/", 204800}};
+  const std::string expected =
+      std::string("<html>\n<head>\n<title>Tavrin statistic</title></head>\n"
+                  "<body bgcolor=\"#BDFDF0\"text=\"#000000\"> \n<div align=\"center\">\n"
+                  "<p><strong><a href=\"report.htm\"><font size=\"+1\">Tavrin</font></a>"
+                  "<font size=\"+1\"> statistic</font>\n\nfrom <em><big>"
+                  "01.05.2002 </big></em> to <em><big> 31.05.2002</big></em></p><p>\n"
+                  "</big></em> of surfing for User 'anna' with detail level 1\n"
+                  "</p><p></p><p></p><table border=\"1\" width=\"100%\" cellspacing=\"0\" "
+                  "cellpadding=\"0\">\n  <tr>"
+                  "    <td align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\">"
+                  "<strong>Site</strong></font></td>\n"
+                  "    <td align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\">"
+                  "<strong>Total received</strong></font></td>\n"
+                  "  </tr>\n"
+                  " <td bgcolor=\"#FFFFFF\"><p align=\"center\"><a href=\" siteB/\"> &nbsp;  "
+                  "siteB/ &nbsp; </a></td> <td bgcolor=\"#FFFFFF\"><p align=\"right\">&nbsp;    "
+                  "    200 kb &nbsp; </td></tr>\n"
+                  " <td bgcolor=\"#FFFFFF\"><p align=\"center\"><a href=\" siteA/\"> &nbsp;  "
+                  "siteA/ &nbsp; </a></td> <td bgcolor=\"#FFFFFF\"><p align=\"right\">&nbsp;    "
+                  "    500 b &nbsp; </td></tr>\n"
+                  "</table   >\n") +
+      htmltest::kFooterAtFixedNow;
+  EXPECT_EQ(expected, render(exampleSettings(), record("anna"), sites));
+}
+
+// Row texts of one site, in the two layouts, as the pieces of the rows
+// compose them: the traffic layout's S begins with a blank.
+std::string trafficRow(std::string_view href, std::string_view text, std::string_view amount) {
+  return " <td bgcolor=\"#FFFFFF\"><p align=\"center\"><a href=\"" + std::string(href) +
+         "\"> &nbsp; " + std::string(text) +
+         " &nbsp; </a></td> <td bgcolor=\"#FFFFFF\"><p align=\"right\">&nbsp; " +
+         std::string(amount) + " &nbsp; </td></tr>\n";
+}
+std::string nameRow(std::string_view href, std::string_view text, std::string_view amount) {
+  return " <td bgcolor=\"#FFFFFF\"><p align=\"center\"><a href=\"" + std::string(href) +
+         "\"> &nbsp; " + std::string(text) +
+         " </a></td> <td bgcolor=\"#FFFFFF\"><p align=\"right\">&nbsp; " + std::string(amount) +
+         " &nbsp; </td></tr>\n";
+}
+
+TEST(DetailPageTest, SiteRowsInEachOrder) {
+  struct Case {
+    const char* what;
+    int32_t sortOrder;
+    int32_t shownull;
+    int32_t url;
+    std::vector<VisitedSite> sites;
+    std::string rows;
+  };
+  const Case kCases[] = {
+      {"name order ignores case", kSortName, 0, 1,
+       {{"siteC/", 10}, {"SITEB/", 20}, {"siteA/", 30}},
+       nameRow(" siteA/", "siteA/", "        30 b") + nameRow(" SITEB/", "SITEB/", "        20 b") +
+           nameRow(" siteC/", "siteC/", "        10 b")},
+      {"traffic: equal counts in descending site order", kSortTraffic, 0, 1,
+       {{"a/", 7}, {"c/", 7}, {"B/", 7}, {"big/", 9000}},
+       trafficRow(" big/", " big/", "         9 kb") + trafficRow(" c/", " c/", "         7 b") +
+           trafficRow(" B/", " B/", "         7 b") + trafficRow(" a/", " a/", "         7 b")},
+      {"none keeps the order of first visit", kSortNone, 0, 1,
+       {{"z/", 1}, {"a/", 5000}, {"m/", 2}},
+       trafficRow(" z/", " z/", "         1 b") + trafficRow(" a/", " a/", "         5 kb") +
+           trafficRow(" m/", " m/", "         2 b")},
+      {"the kb threshold: kb bytes print in kb, one less in bytes", kSortTraffic, 0, 1,
+       {{"x/", 1023}, {"y/", 1024}},
+       trafficRow(" y/", " y/", "         1 kb") + trafficRow(" x/", " x/", "     1 023 b")},
+      {"a site of 0 bytes is hidden", kSortTraffic, 0, 1, {{"x/", 0}, {"y/", 3}},
+       trafficRow(" y/", " y/", "         3 b")},
+      {"shownull lists it", kSortName, 1, 1, {{"x/", 0}, {"y/", 3}},
+       nameRow(" x/", "x/", "         0 b") + nameRow(" y/", "y/", "         3 b")},
+      {"url 0 lists nothing", kSortTraffic, 1, 0, {{"x/", 5}}, ""},
+      {"foreign schemes link to #, texts are escaped", kSortTraffic, 0, 1,
+       {{"javascript:alert(1)", 2}, {"a\"><script>x</script>", 1}},
+       trafficRow("#", " javascript:alert(1)", "         2 b") +
+           trafficRow(" a&quot;&gt;&lt;script&gt;x&lt;/script&gt;",
+                      " a&quot;&gt;&lt;script&gt;x&lt;/script&gt;", "         1 b")},
+      {"the same in the name layout", kSortName, 0, 1,
+       {{"DATA:text/html,x", 2}, {"http://srv/'", 1}},
+       nameRow("#", "DATA:text/html,x", "         2 b") +
+           nameRow(" http://srv/&#39;", "http://srv/&#39;", "         1 b")},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    RunSettings settings = exampleSettings();
+    settings.sortOrder = c.sortOrder;
+    settings.shownull = c.shownull;
+    settings.url = c.url;
+    EXPECT_EQ(c.rows, rowsOf(render(settings, record("anna"), c.sites)));
+  }
+}
+
+TEST(DetailPageTest, NameOrderFollowsTheCollationOfTheFoldedTexts) {
+  // In the C locale the folded texts compare byte-wise: "a b/" before "a/"
+  // because the blank that ends the site sorts before "/".
+  ASSERT_NE(nullptr, std::setlocale(LC_COLLATE, "C"));
+  RunSettings settings = exampleSettings();
+  settings.sortOrder = kSortName;
+  const std::vector<VisitedSite> sites = {{"a/", 1}, {"a", 2}, {"_x", 3}, {"Z", 4}};
+  EXPECT_EQ(nameRow(" _x", "_x", "         3 b") + nameRow(" a", "a", "         2 b") +
+                nameRow(" a/", "a/", "         1 b") + nameRow(" Z", "Z", "         4 b"),
+            rowsOf(render(settings, record("anna"), sites)));
+}
+
+TEST(DetailPageTest, HeadingNamesTheRecordEscaped) {
+  struct Case {
+    int32_t aliasSetting;
+    std::string_view name;
+    std::string_view alias;
+    std::string_view label;
+    std::string_view line;
+  };
+  constexpr Case kCases[] = {
+      {1, "anna", "Anna Smith", "User", "of surfing for User 'Anna Smith' with detail level 2\n"},
+      {0, "anna", "Anna Smith", "User", "of surfing for User 'anna' with detail level 2\n"},
+      {1, "10.0.0.7", "", "Computer", "of surfing for Computer '10.0.0.7' with detail level 2\n"},
+      {0, "<script>alert(1)</script>", "", "User",
+       "of surfing for User '&lt;script&gt;alert(1)&lt;/script&gt;' with detail level 2\n"},
+      {1, "o", "O'Neil & Co", "User", "of surfing for User 'O&#39;Neil &amp; Co' with detail level 2\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RunSettings settings = exampleSettings();
+    settings.alias = c.aliasSetting;
+    settings.urlLevel = 2;
+    EXPECT_EQ(c.line, between(render(settings, record(c.name, c.alias), {}, c.label),
+                              "</big></em> of surfing", "</p><p></p>")
+                          .insert(0, "of surfing"));
+  }
+}
+
+TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
+  htmltest::TempFolder folder;
+  StatsStore store;
+  RunTotals totals;
+  const RunSettings settings = exampleSettings(folder.path());
+  HtmlReportContext context{settings, store, totals, 1, fixedNow(), stderr};
+  for (const char* name : {"anna", "../../etc/x", "CON", "report", "a/b\\c", ".."}) {
+    writeDetailPage(record(name), "User", context);
+  }
+  EXPECT_TRUE(context.allPagesCreated);
+  EXPECT_EQ("_..htm\n_._.._etc_x.htm\n_CON.htm\n_report.htm\na_b_c.htm\nanna.htm\n" ,
+            folder.listing());
+  EXPECT_EQ(render(settings, record("CON"), {}), folder.read("_CON.htm"));
+}
+
+TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
+  htmltest::TempFolder folder;
+  StatsStore store;
+  RunTotals totals;
+  const std::string missing = folder.path() + "missing/";
+  const RunSettings settings = exampleSettings(missing);
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* err = open_memstream(&text, &size);
+  ASSERT_NE(nullptr, err);
+  HtmlReportContext context{settings, store, totals, 1, fixedNow(), err};
+  writeDetailPage(record("anna"), "User", context);
+  std::fclose(err);
+  const std::string message(text, size);
+  std::free(text);
+  EXPECT_FALSE(context.allPagesCreated);
+  EXPECT_EQ("Error: cannot create " + missing + "anna.htm: No such file or directory\n", message);
+  EXPECT_EQ("", folder.listing());
+}
+
+}  // namespace
+}  // namespace ornix

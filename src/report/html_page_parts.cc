@@ -1,0 +1,40 @@
+#include "report/html_page_parts.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "report/number_format.h"
+#include "run/banner.h"
+
+namespace ornix {
+
+void writePageStart(OutBuffer& out, const RunSettings& settings) {
+  out.printf("<html>\n<head>\n<title>%s statistic</title></head>\n", settings.ServerName.c_str());
+  out.printf("<body bgcolor=\"%s\"text=\"%s\"> \n<div align=\"center\">\n",
+             settings.pagecolor.c_str(), settings.textcolor.c_str());
+}
+
+void writeFooter(OutBuffer& out, double now) {
+  out.printf(
+      "<hr>\n<p><small><font color=\"#FF0000\" size=\"-1\" >  Generated %s in %s  </font><br>  ",
+      kBanner, dateTimeText(now).c_str());
+  out.printf("<font color=\"#0000A0\" size=\"-1\">%s</font></small>", kFooterContact);
+  out.printf("<font size=\"-1\"><br> <a href=\"%s\">%s</a></font>", kHomePage, kHomePage);
+  out.write("</p></body></html>\n");
+}
+
+std::string_view displayName(const ClientStat& record, const RunSettings& settings) {
+  return settings.alias == 1 && !record.alias.empty() ? record.alias.view() : record.name.view();
+}
+
+std::FILE* createPageFile(const std::string& path, HtmlReportContext& context) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) {
+    std::fprintf(context.err, "Error: cannot create %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    context.allPagesCreated = false;
+  }
+  return file;
+}
+
+}  // namespace ornix

@@ -1,0 +1,37 @@
+// The pieces that the main page and the detail pages of the HTML report have
+// in common: the page start, the footer and the creation of a page file with
+// its failure message. Owns these pieces only, not the page bodies.
+#ifndef ORNIX_REPORT_HTML_PAGE_PARTS_H_
+#define ORNIX_REPORT_HTML_PAGE_PARTS_H_
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "report/html_context.h"
+#include "report/out_buffer.h"
+#include "run/run_settings.h"
+#include "stats/client_stat.h"
+
+namespace ornix {
+
+// The title line with ServerName and the body line with pagecolor and
+// textcolor; settings-file values are written as they stand.
+void writePageStart(OutBuffer& out, const RunSettings& settings);
+
+// The closing piece of every page: the banner with the date-time `now`, the
+// maker's contact text and home-page link, and the end of the document.
+void writeFooter(OutBuffer& out, double now);
+
+// The first-column text of a record: its alias when the alias setting is 1
+// and the record has one, else its name. Not escaped.
+std::string_view displayName(const ClientStat& record, const RunSettings& settings);
+
+// Creates (or empties) the file `path` for writing. Where it cannot be
+// created, writes "Error: cannot create PATH: REASON" to context.err, clears
+// context.allPagesCreated and returns nullptr. The caller closes the file.
+std::FILE* createPageFile(const std::string& path, HtmlReportContext& context);
+
+}  // namespace ornix
+
+#endif  // ORNIX_REPORT_HTML_PAGE_PARTS_H_

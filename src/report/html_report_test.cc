@@ -1,0 +1,333 @@
+#include "report/html_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "report/html_test_util.h"
+
+namespace ornix {
+namespace {
+
+using htmltest::between;
+using htmltest::exampleSettings;
+using htmltest::fixedNow;
+
+constexpr char kWorkedHead[] =
+    "<html>\n<head>\n<title>Tavrin statistic</title></head>\n<body bgcolor=\"#BDFDF0\""
+    "text=\"#000000\"> \n<div align=\"center\">\n<p><strong><a href=\"\"><font size=\"+1\">"
+    "Tavrin</font></a><font size=\"+1\"> statistic</font>\n\nfrom <em><big>01.05.2002 </big>"
+    "</em> to <em><big> 31.05.2002</big></em>\n<p></p>\n";
+
+// A FILE* that collects what is written to it.
+class MemoryStream {
+ public:
+  MemoryStream() : file_(open_memstream(&data_, &size_)) {}
+  ~MemoryStream() {
+    if (file_ != nullptr) std::fclose(file_);
+    std::free(data_);
+  }
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+  std::FILE* file() { return file_; }
+  std::string text() {
+    std::fflush(file_);
+    return std::string(data_, size_);
+  }
+
+ private:
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  std::FILE* file_;
+};
+
+class HtmlReportTest : public ::testing::Test {
+ protected:
+  // The main page as writeHtmlReportPage writes it.
+  std::string page() {
+    HtmlReportContext context{settings, store, totals, htmlReceivedBase(settings, totals),
+                              fixedNow(), err.file()};
+    OutBuffer out;
+    writeHtmlReportPage(out, context, dials);
+    return out.text();
+  }
+
+  // A user group with one member of `received` bytes.
+  ClientStat& userGroupWithMember(std::string_view group, std::string_view member,
+                                  long double received) {
+    GroupStat& g = store.addGroup(ClientList::kUsers, group);
+    store.addMember(g, member, "");
+    g.received = received;
+    g.members.back()->received = received;
+    return *g.members.back();
+  }
+
+  htmltest::TempFolder folder;
+  RunSettings settings = exampleSettings(folder.path());
+  StatsStore store;
+  RunTotals totals;
+  DialConnections dials;
+  MemoryStream err;
+};
+
+TEST_F(HtmlReportTest, HeadOfTheWorkedExample) {
+  EXPECT_EQ(kWorkedHead, page().substr(0, std::string(kWorkedHead).size()));
+}
+
+TEST_F(HtmlReportTest, EmptyStoreGivesTheWholeSkeleton) {
+  totals.bytesScanned = 1048576 * 12.5;
+  const std::string totalRow =
+      " <tr>\n <td bgcolor=\"#FFFFFF\"><p align=\"center\"> <b>Total</b>  </td> <td "
+      "bgcolor=\"#FFFFFF\"><p align=\"right\"><b>         0</b> &nbsp; </td> <td "
+      "bgcolor=\"#FFFFFF\"><p align=\"right\"><b>         0</b> &nbsp; </td><td align=\"right\" "
+      "bgcolor=\"#FFFFFF\"> <b>  0.00 %</b> &nbsp </td>\n<td align=\"right\" "
+      "bgcolor=\"#FFFFFF\"><b>         0</b> &nbsp </td>\n<td align=\"right\" "
+      "bgcolor=\"#FFFFFF\"> <b>100.00 %</b> &nbsp </td>\n</tr>\n";
+  const std::string expected =
+      std::string(kWorkedHead) +
+      "</center></div><div align=\"center\"><center><pre><br><strong>Summary Computer group "
+      "Statistic:</strong></pre>\n</center></div>\n\n" +
+      htmltest::httpTableHeader("Computer") + totalRow + "</table>\n<p></p><hr>\n" +
+      "</center></div><div align=\"center\"><center><pre><br><strong>Summary User group "
+      "Statistic:</strong></pre>\n</center></div>\n\n" +
+      htmltest::httpTableHeader("User") + totalRow + "</table>\n" +
+      "<p></p><hr>\n<p></p><hr><p></p><p></p><hr><p></p>"
+      "\n<pre><big>Summary proxy traffic: received        0.000 Mb  send        0.000 "
+      "Mb</big></pre>\n"
+      "\n<pre><big>Processing 12.5 Mb in all logs, working time 00:00:00</big></pre>\n" +
+      htmltest::kFooterAtFixedNow;
+  totals.runStart = fixedNow();
+  EXPECT_EQ(expected, page());
+  EXPECT_EQ("", folder.listing());
+}
+
+TEST_F(HtmlReportTest, CgiHeaderBodyLineAndFilterLines) {
+  struct Case {
+    int32_t format;
+    int32_t cgi;
+    const char* ip;
+    const char* login;
+    bool colours;
+    std::string start;
+  };
+  const std::string plainHead = kWorkedHead;
+  const std::string headWithoutFilters = plainHead.substr(0, plainHead.size() - 8);
+  const Case kCases[] = {
+      {kFormatHtml, 0, "", "", true, plainHead},
+      {kFormatCgi, 1, "", "", true, "Content-type: text/html\n\n" + plainHead},
+      {kFormatHtml, 1, "*", "", true, "Content-type: text/html\n\n" + plainHead},
+      {kFormatCgi, 0, "", "*", true, "Content-type: text/html\n\n" + plainHead},
+      {kFormatHtml, 0, "10.0.0.7", "<b>x\"", true,
+       headWithoutFilters +
+           "\n for ip=\"10.0.0.7\"\n for user=\"&lt;b&gt;x&quot;\"<p></p>\n"},
+      {kFormatHtml, 0, "", "anna", false,
+       "<html>\n<head>\n<title>Tavrin statistic</title></head>\n<body bgcolor=\"\"text=\"\"> "
+       "\n<div align=\"center\">\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.start);
+    settings.format = c.format;
+    settings.cgi = c.cgi;
+    settings.ip = c.ip;
+    settings.login = c.login;
+    if (!c.colours) {
+      settings.pagecolor.clear();
+      settings.textcolor.clear();
+    }
+    EXPECT_EQ(c.start, page().substr(0, c.start.size()));
+  }
+}
+
+TEST_F(HtmlReportTest, ReceivedBase) {
+  struct Case {
+    int32_t mail;
+    long double totalReceived;
+    long double mailReceived;
+    long double base;
+  };
+  constexpr Case kCases[] = {
+      {0, 0, 0, 1},       {0, 0, 500, 1},      {0, 700, 500, 700},
+      {1, 0, 1000, 1001}, {1, 700, 500, 1200}, {1, 0, 0, 1},
+  };
+  for (const Case& c : kCases) {
+    settings.mail = c.mail;
+    totals.totalReceived = c.totalReceived;
+    totals.mailReceivedBytes = c.mailReceived;
+    EXPECT_EQ(c.base, htmlReceivedBase(settings, totals));
+  }
+}
+
+TEST_F(HtmlReportTest, SectionsBySwitches) {
+  userGroupWithMember("staff", "anna", 0);
+  struct Case {
+    int32_t http;
+    int32_t mail;
+    int32_t shownull;
+    bool computerSummary;
+    bool userSummary;
+    bool httpBlock;
+    bool userSection;
+  };
+  constexpr Case kCases[] = {
+      {1, 0, 0, true, true, true, false},
+      {0, 1, 0, false, true, false, false},
+      {0, 0, 0, false, false, false, false},
+      {0, 0, 1, false, false, false, true},  // the heading only
+  };
+  totals.mailReceivedBytes = 1000;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.http * 100 + c.mail * 10 + c.shownull);
+    settings.http = c.http;
+    settings.mail = c.mail;
+    settings.shownull = c.shownull;
+    const std::string text = page();
+    EXPECT_EQ(c.computerSummary, text.find("Summary Computer group") != std::string::npos);
+    EXPECT_EQ(c.userSummary, text.find("Summary User group") != std::string::npos);
+    EXPECT_EQ(c.httpBlock, text.find("http+ftp") != std::string::npos);
+    EXPECT_EQ(c.userSection, text.find("User group 'staff' Statistic:") != std::string::npos);
+    EXPECT_EQ(std::string::npos, text.find("Computer group '"));
+    EXPECT_NE(std::string::npos, text.find("Summary proxy traffic"));
+  }
+  // http 0, mail 1: the proxy summary's received figure is the mail plus one
+  // byte; the user summary holds the mail tables only.
+  settings.http = 0;
+  settings.mail = 1;
+  settings.shownull = 0;
+  totals.mailReceivedBytes = 1048576;
+  const std::string text = page();
+  EXPECT_NE(std::string::npos, text.find("Mail POP3 Statistic:"));
+  EXPECT_NE(std::string::npos,
+            text.find("Summary proxy traffic: received        1.000 Mb  send        0.000 Mb"));
+}
+
+TEST_F(HtmlReportTest, GroupSectionsAndHostileGroupNames) {
+  userGroupWithMember("CON", "anna", 2048);
+  userGroupWithMember("<i>quiet</i>", "bob", 0);
+  store.addGroup(ClientList::kUsers, "empty").received = 5;  // traffic but no members
+  const std::string text = page();
+  EXPECT_NE(std::string::npos,
+            text.find("</center></div><div align=\"center\"><center><pre><br><strong>User group "
+                      "'CON' Statistic:</strong></pre>\n</center></div>\n\n<table"));
+  EXPECT_EQ(std::string::npos, text.find("quiet"));
+  EXPECT_EQ(std::string::npos, text.find("'empty'"));
+  // The summary still lists the member-less group with traffic.
+  EXPECT_EQ("_CON.htm\nanna.htm\nempty.htm\n", folder.listing());
+
+  settings.shownull = 1;
+  const std::string all = page();
+  EXPECT_NE(std::string::npos, all.find("User group '&lt;i&gt;quiet&lt;/i&gt;' Statistic:"));
+  EXPECT_NE(std::string::npos, all.find("User group 'empty' Statistic:"));
+  EXPECT_EQ(std::string::npos, all.find("<i>"));
+}
+
+TEST_F(HtmlReportTest, AMemberPageWinsOverItsGroupOfTheSameName) {
+  ClientStat& member = userGroupWithMember("anna", "anna", 100);
+  member.alias = "Anna Smith";
+  settings.alias = 1;
+  page();
+  EXPECT_NE(std::string::npos, folder.read("anna.htm").find("for User 'Anna Smith'"));
+}
+
+TEST_F(HtmlReportTest, DialStatistic) {
+  settings.dial = 1;
+  dials.resize(2);
+  dials[0].name = "Provider <1>";
+  dials[0].hours = 1;
+  dials[0].minutes = 59;
+  dials[0].seconds = 125;
+  dials[0].dials = 3;
+  dials[1].name = "backup";
+  dials[1].seconds = 59;
+  dials[1].dials = 1;
+  totals.dialHours = 2;
+  totals.dialMinutes = 2;
+  totals.dialSeconds = 4;
+  totals.errorCount = 0;
+  const std::string expected =
+      "</center></div><div align=\"center\"><center><pre>Dial Statistic:</pre>\n"
+      "</center></div>\n\n"
+      "    <table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\">  <tr "
+      "bgcolor=\"#CCCCCC\">\t<td>\t  <div align=\"center\"><b>Connection name</b></div>\t</td>\t"
+      "<td>\t  <div align=\"center\"><b>Summary time</b></div>\t</td>       <td><div "
+      "align=\"center\"><b>Dials</b></div></td>         </tr>"
+      "<tr bgcolor=\"#FFFFFF\">\t<td>\t  <div align=\"center\">Provider &lt;1&gt;</div>\t</td>\t"
+      "<td>\t  <div align=\"center\">02:01:05</div>\t</td>\t<td>\t  <div align=\"center\">3"
+      "</div>\t</td>  </tr>  "
+      "<tr bgcolor=\"#FFFFFF\">\t<td>\t  <div align=\"center\">backup</div>\t</td>\t"
+      "<td>\t  <div align=\"center\">00:00:59</div>\t</td>\t<td>\t  <div align=\"center\">1"
+      "</div>\t</td>  </tr>  "
+      "</table>"
+      "\n<pre><big>Summary dial time: 02:02:04</big></pre>\n"
+      "\n<pre><big>Processing";
+  EXPECT_EQ(expected, between(page(), "Mb</big></pre>\n", " 0 Mb in all logs") .substr(0, expected.size()));
+  EXPECT_EQ(2, dials[0].hours);  // carried in the record itself
+  EXPECT_EQ(1, dials[0].minutes);
+  EXPECT_EQ(5, dials[0].seconds);
+
+  settings.dial = 2;  // only exactly 1 writes the section
+  EXPECT_EQ(std::string::npos, page().find("Dial Statistic"));
+}
+
+TEST_F(HtmlReportTest, ErrorLine) {
+  struct Case {
+    int32_t errors;
+    std::string tail;
+  };
+  const Case kCases[] = {
+      {0, "working time 00:00:00</big></pre>\n<hr>\n"},
+      {7, "working time 00:00:00</big></pre>\n\n<pre><big>7 errors detected, all bad data "
+          "ignored</big></pre>\n<hr>\n"},
+  };
+  totals.runStart = fixedNow();
+  for (const Case& c : kCases) {
+    totals.errorCount = c.errors;
+    EXPECT_NE(std::string::npos, page().find(c.tail));
+  }
+}
+
+TEST_F(HtmlReportTest, OutputsOfTheReport) {
+  userGroupWithMember("staff", "anna", 2048);
+  struct Case {
+    int32_t url;
+    std::string subfolder;  // under the case's folder; "file/" names a plain file
+    bool result;
+    bool onStdout;
+    std::string files;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {1, "", true, false, "anna.htm\nfile\nreport.htm\nstaff.htm\n", ""},
+      {0, "", true, true, "anna.htm\nfile\nstaff.htm\n", ""},
+      // The main page cannot be created; the detail pages are still tried.
+      {1, "file/", false, false, "file\n",
+       "Error: cannot create DIR/file/report.htm: Not a directory\n"
+       "Error: cannot create DIR/file/staff.htm: Not a directory\n"
+       "Error: cannot create DIR/file/anna.htm: Not a directory\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.url);
+    htmltest::TempFolder dir;
+    htmltest::writeFile(dir.path() + "file", "");
+    settings.url = c.url;
+    settings.outdir = dir.path() + c.subfolder;
+    MemoryStream out;
+    MemoryStream messages;
+    EXPECT_EQ(c.result, writeHtmlReport(settings, store, dials, totals, fixedNow(), out.file(),
+                                        messages.file()));
+    EXPECT_EQ(c.files, dir.listing());
+    std::string message = c.message;
+    for (size_t at; (at = message.find("DIR/")) != std::string::npos;) {
+      message.replace(at, 4, dir.path());
+    }
+    EXPECT_EQ(message, messages.text());
+    const std::string expectedPage = page();
+    EXPECT_EQ(c.onStdout ? expectedPage : "", out.text());
+    if (c.result && !c.onStdout) {
+      EXPECT_EQ(expectedPage, dir.read("report.htm"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ornix

@@ -1,0 +1,281 @@
+#include "report/html_tables.h"
+
+#include <string>
+
+#include "report/detail_page.h"
+#include "report/html_escape.h"
+#include "report/html_page_parts.h"
+#include "report/number_format.h"
+
+namespace ornix {
+
+namespace {
+
+// The pieces below are written as the page needs them; where the page has a
+// literal "%" (width="28%"), the format writes it as "%%".
+
+struct Colours {
+  const char* h;  // headercolor
+  const char* t;  // tabletextcolor
+  const char* r;  // tablecolor
+};
+
+Colours coloursOf(const RunSettings& settings) {
+  return {settings.headercolor.c_str(), settings.tabletextcolor.c_str(),
+          settings.tablecolor.c_str()};
+}
+
+void makeAtLeastOne(long double& value) {
+  if (value == 0) value = 1;
+}
+
+long double sentBase(const RunTotals& totals) { return totals.totalSent + totals.relaySentBytes; }
+
+std::string kb(long double bytes, const RunSettings& settings) {
+  return kbText(bytes, settings.kb);
+}
+
+void writeHttpHeader(OutBuffer& out, const Colours& c, std::string_view label) {
+  out.write("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>");
+  out.printf(
+      "    <td align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><strong>%.*s</strong></font>"
+      "</td>\n",
+      c.h, c.t, static_cast<int>(label.size()), label.data());
+  out.printf(
+      "    <td align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><strong>Total received"
+      "</strong></font></td>\n",
+      c.h, c.t);
+  out.printf(
+      "    <td colspan=\"2\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><strong>"
+      "received\n    http+ftp, kb</strong></font></td>\n",
+      c.h, c.t);
+  out.printf(
+      "    <td colspan=\"2\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><strong>"
+      "send\n    http+ftp, kb</strong></font></td>\n",
+      c.h, c.t);
+  out.write("  </tr>\n");
+}
+
+void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
+                  const ClientStat& record) {
+  const RunSettings& settings = context.settings;
+  out.printf(" <tr>\n <td width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> <a href=\"%s\"> ",
+             c.r, detailPageLink(record.name.view()).c_str());
+  // The link always names the record's own page; the alias is only shown.
+  const std::string shown = htmlEscaped(displayName(record, settings));
+  if (settings.alias == 1 && !record.alias.empty()) {
+    out.printf("%s </td>", shown.c_str());
+  } else {
+    out.printf("%s  </td>", shown.c_str());
+  }
+  out.write("</a>");
+  out.printf(" <td width=\"12%%\" bgcolor=\"%s\"><p align=\"right\">%s &nbsp; </td>", c.r,
+             kb(record.received + record.pop3RemoteBytes, settings).c_str());
+  out.printf(" <td width=\"12%%\" bgcolor=\"%s\"><p align=\"right\">%s &nbsp; </td>", c.r,
+             kb(record.received, settings).c_str());
+  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf %% &nbsp </td>\n", c.r,
+             percentOf(record.received, context.receivedBase));
+  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\">%s &nbsp</td>\n", c.r,
+             kb(record.sent, settings).c_str());
+  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf %% &nbsp</td>\n", c.r,
+             percentOf(record.sent, context.receivedBase));
+  out.write("</tr>\n");
+}
+
+void writeHttpTotalRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
+  const RunTotals& totals = context.totals;
+  const RunSettings& settings = context.settings;
+  out.printf(" <tr>\n <td bgcolor=\"%s\"><p align=\"center\"> <b>Total</b>  </td>", c.r);
+  out.printf(" <td bgcolor=\"%s\"><p align=\"right\"><b>%s</b> &nbsp; </td>", c.r,
+             kb(context.receivedBase, settings).c_str());
+  out.printf(" <td bgcolor=\"%s\"><p align=\"right\"><b>%s</b> &nbsp; </td>", c.r,
+             kb(totals.totalReceived, settings).c_str());
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf %%</b> &nbsp </td>\n", c.r,
+             percentOf(totals.totalReceived, context.receivedBase));
+  out.printf("<td align=\"right\" bgcolor=\"%s\"><b>%s</b> &nbsp </td>\n", c.r,
+             kb(totals.totalSent, settings).c_str());
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf %%</b> &nbsp </td>\n", c.r,
+             percentOf(totals.totalSent, sentBase(totals)));
+  out.write("</tr>\n");
+}
+
+void writePop3Header(OutBuffer& out, const Colours& c) {
+  out.write(
+      "</center></div><div align=\"center\"><center><pre><br><strong>Mail POP3 Statistic:"
+      "</strong></pre>\n</center></div>\n\n");
+  out.write("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>");
+  out.printf(
+      "    <td width=\"28%%\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>Login</b>"
+      "</font></td>\n",
+      c.h, c.t);
+  out.printf(
+      "    <td  width=\"36%%\" colspan=\"3\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\">"
+      "<b>\nExternal</b></font></td>\n",
+      c.h, c.t);
+  out.printf(
+      "    <td width=\"36%%\" colspan=\"3\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\">"
+      "<b>\nLocal</b></font></td>\n",
+      c.h, c.t);
+  out.write("  </tr>\n");
+}
+
+void writeSmtpHeader(OutBuffer& out, const Colours& c) {
+  out.write(
+      "</center></div><div align=\"center\"><center><pre><br><strong>Mail SMTP Statistic:"
+      "</strong></pre>\n</center></div>\n\n");
+  out.write("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>");
+  out.printf(
+      "    <td  align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>Login</b></font></td>\n",
+      c.h, c.t);
+  out.printf(
+      "    <td colspan=\"3\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>\n"
+      "External</b></font></td>\n",
+      c.h, c.t);
+  out.printf(
+      "    <td colspan=\"3\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>\n"
+      "Local</b></font></td>\n",
+      c.h, c.t);
+  out.write("  </tr>\n");
+}
+
+void writePop3Row(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
+                  const ClientStat& record) {
+  const RunSettings& settings = context.settings;
+  out.printf(" <tr>\n <td  width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> %s &nbsp</td>", c.r,
+             htmlEscaped(displayName(record, settings)).c_str());
+  out.printf(" <td  align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
+             kb(record.pop3RemoteBytes, settings).c_str());
+  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp %%&nbsp</td>\n",
+             c.r, percentOf(record.pop3RemoteBytes, context.receivedBase));
+  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
+             static_cast<long>(record.pop3RemoteMessages));
+  out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
+             kb(record.pop3LocalBytes, settings).c_str());
+  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
+             percentOf(record.pop3LocalBytes, context.totals.localDeliveredBytes));
+  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
+             static_cast<long>(record.pop3LocalMessages));
+  out.write("</tr>");
+}
+
+void writeSmtpReceivedRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
+  const RunTotals& totals = context.totals;
+  out.printf(" <tr> <td  bgcolor=\"%s\"><p align=\"center\"> SMTP received  </td>", c.r);
+  out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp </td>\n", c.r,
+             kb(totals.smtpReceivedBytes, context.settings).c_str());
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.0Lf&nbsp%%&nbsp</td>\n", c.r,
+             percentOf(totals.smtpReceivedBytes, context.receivedBase));
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> %7.0Lf msg&nbsp</td>\n", c.r,
+             totals.smtpReceivedMessages);
+  out.printf(" <td bgcolor=\"%s\"> &nbsp</td>\n", c.r);
+  out.printf("<td bgcolor=\"%s\"> &nbsp</td>\n", c.r);
+  out.printf("<td bgcolor=\"%s\"> &nbsp</td>\n", c.r);
+  out.write("</tr>\n");
+}
+
+// The local half of the two mail Total rows, shared by both.
+void writeLocalTotalCells(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
+  const RunTotals& totals = context.totals;
+  out.printf(" <td align=\"right\" bgcolor=\"%s\"> <b>%s kb&nbsp</b></td>\n", c.r,
+             kb(totals.localDeliveredBytes, context.settings).c_str());
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>100.00&nbsp%%&nbsp</b></td>\n", c.r);
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%ld msg&nbsp</b></td>\n", c.r,
+             static_cast<long>(totals.localDeliveredMessages));
+  out.write("</tr>");
+}
+
+// The external half of the two mail Total rows: bytes, share, messages.
+void writeMailTotalStart(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
+                         long double bytes, int32_t messages) {
+  out.printf(" <tr>\n <td  bgcolor=\"%s\"><p align=\"center\"> <b>Total</b>  </td>", c.r);
+  out.printf(" <td align=\"right\" bgcolor=\"%s\"> <b>%s kb&nbsp</b></td>\n", c.r,
+             kb(bytes, context.settings).c_str());
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf&nbsp%%&nbsp</b></td>\n", c.r,
+             percentOf(bytes, context.receivedBase));
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%ld msg&nbsp</b></td>\n", c.r,
+             static_cast<long>(messages));
+}
+
+void writeSmtpRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
+                  const ClientStat& record) {
+  const RunSettings& settings = context.settings;
+  out.printf(" <tr>\n <td  bgcolor=\"%s\"><p align=\"center\"> %s &nbsp</td>", c.r,
+             htmlEscaped(displayName(record, settings)).c_str());
+  out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
+             kb(record.smtpRemoteBytes, settings).c_str());
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
+             percentOf(record.smtpRemoteBytes, sentBase(context.totals)));
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
+             static_cast<long>(record.smtpRemoteMessages));
+  out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
+             kb(record.smtpLocalBytes, settings).c_str());
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
+             percentOf(record.smtpLocalBytes, context.totals.localDeliveredBytes));
+  out.printf("<td align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
+             static_cast<long>(record.smtpLocalMessages));
+  out.write("</tr>");
+}
+
+void writeHttpBlock(OutBuffer& out, HtmlReportContext& context, const Colours& c,
+                    std::span<ClientStat* const> list, std::string_view label, bool withTotals) {
+  const bool all = context.settings.shownull != 0;
+  writeHttpHeader(out, c, label);
+  makeAtLeastOne(context.totals.totalSent);
+  for (const ClientStat* record : list) {
+    if (record->received > 0 || record->sent > 0 || all) {
+      writeHttpRow(out, context, c, *record);
+      writeDetailPage(*record, label, context);
+    }
+  }
+  if (withTotals) writeHttpTotalRow(out, context, c);
+  out.write("</table>\n");
+}
+
+void writeMailBlocks(OutBuffer& out, HtmlReportContext& context, const Colours& c,
+                     std::span<ClientStat* const> list, bool withTotals) {
+  RunTotals& totals = context.totals;
+  const bool all = context.settings.shownull != 0;
+  makeAtLeastOne(totals.localDeliveredBytes);
+
+  writePop3Header(out, c);
+  makeAtLeastOne(totals.totalSent);
+  for (const ClientStat* record : list) {
+    if (record->pop3RemoteBytes > 0 || record->pop3LocalBytes > 0 || all) {
+      writePop3Row(out, context, c, *record);
+    }
+  }
+  if (withTotals) {
+    writeSmtpReceivedRow(out, context, c);
+    writeMailTotalStart(out, context, c, totals.mailReceivedBytes, totals.mailReceivedMessages);
+    writeLocalTotalCells(out, context, c);
+  }
+  out.write("</table>\n<p></p>\n");
+
+  writeSmtpHeader(out, c);
+  makeAtLeastOne(totals.totalSent);
+  for (const ClientStat* record : list) {
+    if (record->smtpRemoteBytes > 0 || record->smtpLocalBytes > 0 || all) {
+      writeSmtpRow(out, context, c, *record);
+    }
+  }
+  if (withTotals) {
+    writeMailTotalStart(out, context, c, totals.relaySentBytes, totals.relaySentMessages);
+    writeLocalTotalCells(out, context, c);
+  }
+  out.write("</table>\n");
+}
+
+}  // namespace
+
+void writeHtmlTable(OutBuffer& out, HtmlReportContext& context, std::span<ClientStat* const> list,
+                    std::string_view label, bool withMail, bool withTotals) {
+  const Colours c = coloursOf(context.settings);
+  if (context.settings.http != 0) writeHttpBlock(out, context, c, list, label, withTotals);
+  const RunTotals& totals = context.totals;
+  if (withMail && (totals.mailReceivedBytes + totals.relaySentBytes > 0 ||
+                   context.settings.shownull != 0)) {
+    writeMailBlocks(out, context, c, list, withTotals);
+  }
+}
+
+}  // namespace ornix

@@ -1,0 +1,32 @@
+// writeHtmlTable: the statistics tables of the HTML main page for one list of
+// records (the group summaries with total rows, or the members of a group):
+// the HTTP block and the POP3 and SMTP blocks. Owns their HTML; the page
+// around them belongs to html_report.h, the detail pages to detail_page.h.
+#ifndef ORNIX_REPORT_HTML_TABLES_H_
+#define ORNIX_REPORT_HTML_TABLES_H_
+
+#include <span>
+#include <string_view>
+
+#include "report/html_context.h"
+#include "report/out_buffer.h"
+#include "stats/client_stat.h"
+
+namespace ornix {
+
+// Writes the blocks for the records of `list`, in list order, to `out`:
+// - the HTTP block when the http setting is not 0: a row for every record
+//   with received or sent traffic (every record with shownull), each followed
+//   by its detail page; with `withTotals` the Total row;
+// - with `withMail`, when there is received or relayed mail (or shownull),
+//   the POP3 and SMTP blocks; with `withTotals` their summary rows from the
+//   run totals.
+// `label` heads the first column and is passed to the detail pages. A zero
+// totalSent or localDeliveredBytes in context.totals becomes 1 before the
+// rows that divide by it. Texts of the records are HTML-escaped.
+void writeHtmlTable(OutBuffer& out, HtmlReportContext& context, std::span<ClientStat* const> list,
+                    std::string_view label, bool withMail, bool withTotals);
+
+}  // namespace ornix
+
+#endif  // ORNIX_REPORT_HTML_TABLES_H_

@@ -1,0 +1,102 @@
+#include "report/html_test_util.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "run/date_time.h"
+
+namespace ornix::htmltest {
+
+double fixedNow() { return encodeDateTime(2026, 12, 21, 10, 30, 0, 0); }
+
+const char kFooterAtFixedNow[] =
+    "<hr>\n<p><small><font color=\"#FF0000\" size=\"-1\" >  Generated Tavrin Log Analyzer 2.11 "
+    "in 21.12.2026 10:30:00  </font><br>  <font color=\"#0000A0\" size=\"-1\">ornix - traffic "
+    "analyser for the gateway's logs</font></small><font size=\"-1\"><br> <a "
+    "href=\"https://ornix.example.org/\">https://ornix.example.org/</a></font></p></body>"
+    "</html>\n";
+
+RunSettings exampleSettings(std::string_view outdir) {
+  RunSettings s;
+  s.ServerName = "Tavrin";
+  s.pagecolor = "#BDFDF0";
+  s.textcolor = "#000000";
+  s.headercolor = "#CCCCCC";
+  s.tablecolor = "#FFFFFF";
+  s.tabletextcolor = "#000000";
+  s.begin = encodeDateTime(2002, 5, 1, 0, 0, 0, 0);
+  s.end = encodeDateTime(2002, 5, 31, 0, 0, 0, 0);
+  s.url = 1;
+  s.sortOrder = kSortTraffic;
+  s.http = 1;
+  s.kb = 1024;
+  s.outdir = outdir;
+  return s;
+}
+
+std::string httpTableHeader(std::string_view label) {
+  return "<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>"
+         "    <td align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\"><strong>" +
+         std::string(label) +
+         "</strong></font></td>\n"
+         "    <td align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\"><strong>Total "
+         "received</strong></font></td>\n"
+         "    <td colspan=\"2\" align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\">"
+         "<strong>received\n    http+ftp, kb</strong></font></td>\n"
+         "    <td colspan=\"2\" align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\">"
+         "<strong>send\n    http+ftp, kb</strong></font></td>\n"
+         "  </tr>\n";
+}
+
+std::string between(const std::string& text, std::string_view begin, std::string_view end) {
+  const size_t start = text.find(begin);
+  if (start == std::string::npos) return {};
+  const size_t from = start + begin.size();
+  const size_t stop = text.find(end, from);
+  if (stop == std::string::npos) return {};
+  return text.substr(from, stop - from);
+}
+
+void writeFile(const std::string& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+TempFolder::TempFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/ornix-html-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern + "/";
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempFolder::listing() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+    names.push_back(std::filesystem::relative(entry.path(), path_).string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  return text;
+}
+
+std::string TempFolder::read(std::string_view name) const {
+  std::ifstream in(path_ + std::string(name), std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+}  // namespace ornix::htmltest
