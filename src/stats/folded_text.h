@@ -5,8 +5,6 @@
 #define ORNIX_STATS_FOLDED_TEXT_H_
 
 #include <cstddef>
-#include <functional>
-#include <string>
 #include <string_view>
 
 namespace ornix {
@@ -33,14 +31,6 @@ class FoldedCopy {
   size_t size_;
   char data_[N] = {};  // zeroed only to keep the compiler's uninitialised-use check quiet
 };
-
-// Hash and equality for std::unordered_map<std::string, ...> that also look
-// up by std::string_view without building a string.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-using TextEqual = std::equal_to<>;
 
 }  // namespace ornix
 

@@ -1,15 +1,15 @@
 #include "stats/stats_store.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "run/error_log.h"
 #include "run/run_settings.h"
 #include "stats/folded_text.h"
 #include "stats/key_set.h"
+#include "stats/text_index.h"
 
 namespace ornix {
 
@@ -29,7 +29,7 @@ bool before(const Slot& a, const Slot& b) {
 // walk over its members: the first slot of each folded member name.
 struct GroupList {
   std::vector<GroupStat*> groups;
-  std::unordered_map<std::string, Slot, TextHash, TextEqual> firstSlot;
+  TextIndex<Slot> firstSlot;
   // The walk folds every member it examines, and it always starts at the
   // first slot, so the folded members are a prefix: those before `folded`.
   Slot folded;
@@ -39,7 +39,7 @@ struct GroupList {
 // record of the previous lookup, since log lines come in runs of one client.
 struct RecordList {
   std::deque<ClientStat> records;
-  std::unordered_map<std::string, ClientStat*, TextHash, TextEqual> byName;
+  TextIndex<ClientStat*> byName;
   FixedText<64> lastKey;
   ClientStat* lastRecord = nullptr;
 };
@@ -59,15 +59,44 @@ int64_t truncatedBytes(long double received) {
   return static_cast<int64_t>(received);
 }
 
-void setAmounts(TrafficAmounts& to, const TrafficAmounts& from) { to = from; }
+// True for +0 and -0. Tested on the bits, because loading and storing 80-bit
+// values is what costs in the hot path, and most amounts of a line are zero.
+bool isZero(const long double& value) {
+  uint64_t mantissa;
+  uint16_t signAndExponent;
+  std::memcpy(&mantissa, &value, 8);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+  return mantissa == 0 && (signAndExponent & 0x7fff) == 0;
+}
+
+// Adding a zero changes no counter (a -0 amount counts as 0, so that no
+// counter ever holds -0 and skipping is exact).
+void addBytes(long double& to, const long double& from) {
+  if (!isZero(from)) to += from;
+}
+
+void setBytes(long double& to, const long double& from) { to = isZero(from) ? 0.0L : from; }
+
+void setAmounts(TrafficAmounts& to, const TrafficAmounts& from) {
+  setBytes(to.received, from.received);
+  setBytes(to.sent, from.sent);
+  setBytes(to.smtpRemoteBytes, from.smtpRemoteBytes);
+  setBytes(to.pop3RemoteBytes, from.pop3RemoteBytes);
+  setBytes(to.smtpLocalBytes, from.smtpLocalBytes);
+  setBytes(to.pop3LocalBytes, from.pop3LocalBytes);
+  to.pop3LocalMessages = from.pop3LocalMessages;
+  to.pop3RemoteMessages = from.pop3RemoteMessages;
+  to.smtpLocalMessages = from.smtpLocalMessages;
+  to.smtpRemoteMessages = from.smtpRemoteMessages;
+}
 
 void addAmounts(TrafficAmounts& to, const TrafficAmounts& from) {
-  to.received += from.received;
-  to.sent += from.sent;
-  to.smtpRemoteBytes += from.smtpRemoteBytes;
-  to.pop3RemoteBytes += from.pop3RemoteBytes;
-  to.smtpLocalBytes += from.smtpLocalBytes;
-  to.pop3LocalBytes += from.pop3LocalBytes;
+  addBytes(to.received, from.received);
+  addBytes(to.sent, from.sent);
+  addBytes(to.smtpRemoteBytes, from.smtpRemoteBytes);
+  addBytes(to.pop3RemoteBytes, from.pop3RemoteBytes);
+  addBytes(to.smtpLocalBytes, from.smtpLocalBytes);
+  addBytes(to.pop3LocalBytes, from.pop3LocalBytes);
   to.pop3LocalMessages += from.pop3LocalMessages;
   to.pop3RemoteMessages += from.pop3RemoteMessages;
   to.smtpLocalMessages += from.smtpLocalMessages;
@@ -95,9 +124,8 @@ struct StatsStore::Impl {
   uint32_t nextId = 1;
 
   std::vector<SiteEntry> sites;  // by site id
-  std::unordered_map<std::string, uint32_t, TextHash, TextEqual> siteByText;
-  std::unordered_map<std::string, uint32_t, TextHash, TextEqual> foldedSiteByText;
-  uint32_t foldedSiteCount = 0;
+  TextIndex<uint32_t> siteByText;
+  TextIndex<uint32_t> foldedSiteByText;
   std::string lastSiteText;  // the site of the previous lookup, and its id
   uint32_t lastSite = 0;
   KeySet visited;  // (record id << 32) | folded site id
@@ -126,20 +154,17 @@ struct StatsStore::Impl {
 
 uint32_t StatsStore::Impl::siteId(std::string_view text) {
   if (lastSite != 0 && text == lastSiteText) return lastSite;
-  auto found = siteByText.find(text);
   uint32_t id;
-  if (found != siteByText.end()) {
-    id = found->second;
+  if (const uint32_t* found = siteByText.find(text)) {
+    id = *found;
   } else {
     id = static_cast<uint32_t>(sites.size());
     SiteEntry& site = sites.emplace_back();
     site.text = text;
     std::string folded(text);
     foldInPlace(folded.data(), folded.size());
-    auto [slot, added] = foldedSiteByText.try_emplace(std::move(folded), foldedSiteCount + 1);
-    if (added) ++foldedSiteCount;
-    site.foldedId = slot->second;
-    siteByText.emplace(site.text, id);
+    site.foldedId = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size() + 1));
+    siteByText.add(text, id);
   }
   lastSiteText.assign(text);
   lastSite = id;
@@ -190,10 +215,10 @@ void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool exi
   StoreLink& link = client.storeLink;
   if (!link.linked) {
     const FoldedCopy<64> key(client.name.view());
-    auto found = groups.firstSlot.find(key.view());
+    const Slot* found = groups.firstSlot.find(key.view());
     Slot slot;
-    if (found != groups.firstSlot.end()) {
-      slot = found->second;
+    if (found != nullptr) {
+      slot = *found;
       foldExamined(groups, slot);
       ClientStat*& member = groups.groups[slot.group]->members[slot.member];
       if (!existing && member != &client) {
@@ -213,7 +238,7 @@ void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool exi
       if (!existing) {
         client.alias.clear();
         members.push_back(&client);
-        groups.firstSlot.emplace(std::string(key.view()), slot);
+        groups.firstSlot.add(key.view(), slot);
       }
     }
     if (link.nameFolded) foldInPlace(client.name.data(), client.name.size());
@@ -253,7 +278,7 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
     for (uint32_t g = 0; g < groups.groups.size(); ++g) {
       if (groups.groups[g] != &group) continue;
       const Slot slot{g, static_cast<uint32_t>(group.members.size())};
-      groups.firstSlot.emplace(std::string(FoldedCopy<64>(placeholder.name.view()).view()), slot);
+      groups.firstSlot.add(FoldedCopy<64>(placeholder.name.view()).view(), slot);
     }
   }
   group.members.push_back(&placeholder);
@@ -267,8 +292,7 @@ void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& e
     record = records.lastRecord;
   } else {
     const FoldedCopy<64> folded(key);
-    auto found = records.byName.find(folded.view());
-    if (found != records.byName.end()) record = found->second;
+    if (ClientStat** found = records.byName.find(folded.view())) record = *found;
     records.lastKey.assign(key);
   }
   if (record != nullptr) {
@@ -279,7 +303,7 @@ void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& e
   }
   record = &impl_->newRecord(records.records);
   record->name.assign(key);
-  records.byName.emplace(std::string(FoldedCopy<64>(record->name.view()).view()), record);
+  records.byName.add(FoldedCopy<64>(record->name.view()).view(), record);
   records.lastKey.assign(key);
   records.lastRecord = record;
   impl_->accountEntry(*record, false, entry, collectSites, errors);
