@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "report/html_test_util.h"
+#include "run/error_log.h"
+#include "stats/stats_store.h"
 
 namespace ornix {
 namespace {
@@ -176,6 +178,38 @@ TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
   EXPECT_EQ("_..htm\n_._.._etc_x.htm\n_CON.htm\n_report.htm\na_b_c.htm\nanna.htm\n" ,
             folder.listing());
   EXPECT_EQ(render(settings, record("CON"), {}), folder.read("_CON.htm"));
+}
+
+TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
+  htmltest::TempFolder folder;
+  StatsStore store;
+  ErrorLog errors;
+  LogEntry entry;
+  auto visit = [&](std::string_view site, long double received) {
+    entry.clearAmounts();
+    entry.received = received;
+    entry.site = site;
+    entry.siteSet = true;
+    store.newrec("anna", ClientList::kUsers, entry, true, errors);
+  };
+  visit("siteA/", 500);
+  visit("siteB/", 204800);
+  visit("SITEA/", 999999);  // a later visit keeps the first figure
+  visit("javascript:alert(1)", 2048);
+  RunTotals totals;
+  RunSettings settings = exampleSettings(folder.path());
+  for (const int32_t url : {1, 0}) {
+    settings.url = url;
+    HtmlReportContext context{settings, store, totals, 1, fixedNow(), stderr};
+    writeDetailPage(store.users()[0], "User", context);
+    EXPECT_EQ(url == 1 ? trafficRow(" siteB/", " siteB/", "       200 kb") +
+                             trafficRow("#", " javascript:alert(1)", "         2 kb") +
+                             trafficRow(" siteA/", " siteA/", "       500 b")
+                       : "",
+              rowsOf(folder.read("anna.htm")));
+  }
+  ASSERT_EQ(3u, store.users()[0].sites.size());  // the store's own list is left as it was
+  EXPECT_EQ("siteA/", store.siteText(store.users()[0].sites[0].site));
 }
 
 TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
