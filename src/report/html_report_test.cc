@@ -201,6 +201,44 @@ TEST_F(HtmlReportTest, SectionsBySwitches) {
             text.find("Summary proxy traffic: received        1.000 Mb  send        0.000 Mb"));
 }
 
+TEST_F(HtmlReportTest, MailBlocksOnlyInUserTablesAndSummaryRowsOnce) {
+  ClientStat& anna = userGroupWithMember("staff", "anna", 100);
+  anna.pop3RemoteBytes = 50;
+  store.userGroups()[0]->pop3RemoteBytes = 50;
+  GroupStat& lan = store.addGroup(ClientList::kComputers, "lan");
+  store.addMember(lan, "10.0.0.7", "");
+  lan.received = 100;
+  lan.members.back()->received = 100;
+  settings.mail = 1;
+  totals.mailReceivedBytes = 50;
+  const std::string text = page();
+  const std::string computers = between(text, "Summary Computer group", "Summary User group");
+  ASSERT_NE("", computers);
+  EXPECT_EQ(std::string::npos, computers.find("Mail POP3"));
+  const size_t sections = text.find("Computer group 'lan' Statistic:");
+  ASSERT_NE(std::string::npos, sections);
+  EXPECT_EQ(std::string::npos,
+            between(text, "Computer group 'lan' Statistic:", "User group 'staff'").find("Mail"));
+  // Summary rows in the user summary only: "SMTP received" once per page.
+  const size_t smtpReceived = text.find("SMTP received");
+  ASSERT_NE(std::string::npos, smtpReceived);
+  EXPECT_EQ(std::string::npos, text.find("SMTP received", smtpReceived + 1));
+  EXPECT_LT(smtpReceived, sections);
+  // The member table of staff has its own mail blocks, without totals.
+  EXPECT_NE(std::string::npos, text.find("Mail POP3", text.find("User group 'staff'")));
+}
+
+TEST_F(HtmlReportTest, SettingsFileValuesAreWrittenAsTheyStand) {
+  settings.ServerName = "<b>Office</b>";
+  settings.ServerURL = "http://intranet/?a=1&b=2";
+  settings.pagecolor = "#FFF\" x=\"";
+  const std::string text = page();
+  EXPECT_EQ(0u, text.find("<html>\n<head>\n<title><b>Office</b> statistic</title></head>\n"
+                          "<body bgcolor=\"#FFF\" x=\"\"text=\"#000000\"> \n"));
+  EXPECT_NE(std::string::npos,
+            text.find("<a href=\"http://intranet/?a=1&b=2\"><font size=\"+1\"><b>Office</b>"));
+}
+
 TEST_F(HtmlReportTest, GroupSectionsAndHostileGroupNames) {
   userGroupWithMember("CON", "anna", 2048);
   userGroupWithMember("<i>quiet</i>", "bob", 0);

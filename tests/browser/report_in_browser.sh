@@ -28,7 +28,12 @@ mkdir -p "$pages" "$work/profile" "$work/shots" "$artefacts"
 if ! "$@" "$pages/" >"$work/generator.out" 2>&1; then
   echo "FAIL: the report could not be written:"; cat "$work/generator.out"; exit 1
 fi
+if [ ! -f "$pages/report.htm" ]; then
+  echo "FAIL: no report.htm was written:"; cat "$work/generator.out"; exit 1
+fi
 chmod -R a+rX "$pages"
+printf '<html><body>probe</body></html>\n' >"$work/probe.htm"
+chmod 644 "$work/probe.htm"
 
 # As root, the browser runs as "nobody" with its sandbox where that works;
 # only where it cannot does it run as root, and then without the sandbox.
@@ -38,8 +43,8 @@ runner=()
 if [ "$(id -u)" = 0 ]; then
   chown nobody "$work/profile" "$work/shots" 2>/dev/null
   if command -v runuser >/dev/null 2>&1 &&
-     runuser -u nobody -- timeout 60 "$browser" "${flags[@]}" --dump-dom "file://$pages/report.htm" \
-       2>/dev/null | grep -q '<html'; then
+     runuser -u nobody -- timeout 60 "$browser" "${flags[@]}" --dump-dom "file://$work/probe.htm" \
+       2>/dev/null | grep -q probe; then
     runner=(runuser -u nobody --)
   else
     echo "note: running the browser as root, without its sandbox"
