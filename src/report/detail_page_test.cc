@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/html_test_util.h"
+#include "report/html_worked_examples.h"
 #include "run/error_log.h"
 #include "stats/stats_store.h"
 
@@ -49,15 +50,8 @@ TEST(DetailPageTest, WholePageOfTheTrafficExample) {
                   "<strong>Site</strong></font></td>\n"
                   "    <td align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\">"
                   "<strong>Total received</strong></font></td>\n"
-                  "  </tr>\n"
-                  " <td bgcolor=\"#FFFFFF\"><p align=\"center\"><a href=\" siteB/\"> &nbsp;  "
-                  "siteB/ &nbsp; </a></td> <td bgcolor=\"#FFFFFF\"><p align=\"right\">&nbsp;    "
-                  "    200 kb &nbsp; </td></tr>\n"
-                  " <td bgcolor=\"#FFFFFF\"><p align=\"center\"><a href=\" siteA/\"> &nbsp;  "
-                  "siteA/ &nbsp; </a></td> <td bgcolor=\"#FFFFFF\"><p align=\"right\">&nbsp;    "
-                  "    500 b &nbsp; </td></tr>\n"
-                  "</table   >\n") +
-      htmltest::kFooterAtFixedNow;
+                  "  </tr>\n") +
+      htmltest::kSiteRows + "</table   >\n" + htmltest::kFooterAtFixedNow;
   EXPECT_EQ(expected, render(exampleSettings(), record("anna"), sites));
 }
 

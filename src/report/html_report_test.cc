@@ -6,6 +6,7 @@
 #include <string>
 
 #include "report/html_test_util.h"
+#include "report/html_worked_examples.h"
 
 namespace ornix {
 namespace {
@@ -13,12 +14,8 @@ namespace {
 using htmltest::between;
 using htmltest::exampleSettings;
 using htmltest::fixedNow;
+using htmltest::kWorkedHead;
 
-constexpr char kWorkedHead[] =
-    "<html>\n<head>\n<title>Tavrin statistic</title></head>\n<body bgcolor=\"#BDFDF0\""
-    "text=\"#000000\"> \n<div align=\"center\">\n<p><strong><a href=\"\"><font size=\"+1\">"
-    "Tavrin</font></a><font size=\"+1\"> statistic</font>\n\nfrom <em><big>01.05.2002 </big>"
-    "</em> to <em><big> 31.05.2002</big></em>\n<p></p>\n";
 
 // A FILE* that collects what is written to it.
 class MemoryStream {

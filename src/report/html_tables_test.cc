@@ -7,22 +7,15 @@
 
 #include "report/detail_page.h"
 #include "report/html_test_util.h"
+#include "report/html_worked_examples.h"
 
 namespace ornix {
 namespace {
 
 using htmltest::exampleSettings;
 using htmltest::fixedNow;
+using htmltest::kOffice1Row;
 
-// The worked example of the member row.
-constexpr char kOffice1Row[] =
-    " <tr>\n <td width=\"28%\" bgcolor=\"#FFFFFF\"><p align=\"center\"> <a "
-    "href=\"office1.htm\"> office1  </td></a> <td width=\"12%\" bgcolor=\"#FFFFFF\"><p "
-    "align=\"right\">     1 500 &nbsp; </td> <td width=\"12%\" bgcolor=\"#FFFFFF\"><p "
-    "align=\"right\">     1 500 &nbsp; </td><td width=\"12%\" align=\"right\" "
-    "bgcolor=\"#FFFFFF\">  50.00 % &nbsp </td>\n<td width=\"12%\" align=\"right\" "
-    "bgcolor=\"#FFFFFF\">        10 &nbsp</td>\n<td width=\"12%\" align=\"right\" "
-    "bgcolor=\"#FFFFFF\">   0.33 % &nbsp</td>\n</tr>\n";
 
 class HtmlTableTest : public ::testing::Test {
  protected:

@@ -10,10 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "src/report/html_worked_examples.h"
 #include "tests/e2e/e2e_util.h"
 
 namespace ornix::e2e {
 namespace {
+
+using htmltest::kOffice1Row;
+using htmltest::kSiteRows;
+using htmltest::kWorkedHead;
 
 std::string fixture(const std::string& scenario, const std::string& name) {
   return sourcePath("tests/fixtures/html/" + scenario + "/" + name);
@@ -40,30 +45,8 @@ RunResult runScenario(const std::string& scenario, const TempDir& dir, const std
   return runOrnix(words, dir.path());
 }
 
-constexpr char kWorkedHead[] =
-    "<html>\n<head>\n<title>Tavrin statistic</title></head>\n<body bgcolor=\"#BDFDF0\""
-    "text=\"#000000\"> \n<div align=\"center\">\n<p><strong><a href=\"\"><font size=\"+1\">"
-    "Tavrin</font></a><font size=\"+1\"> statistic</font>\n\nfrom <em><big>01.05.2002 </big>"
-    "</em> to <em><big> 31.05.2002</big></em>\n<p></p>\n";
 
-constexpr char kOffice1Row[] =
-    " <tr>\n <td width=\"28%\" bgcolor=\"#FFFFFF\"><p align=\"center\"> <a "
-    "href=\"office1.htm\"> office1  </td></a> <td width=\"12%\" bgcolor=\"#FFFFFF\"><p "
-    "align=\"right\">     1 500 &nbsp; </td> <td width=\"12%\" bgcolor=\"#FFFFFF\"><p "
-    "align=\"right\">     1 500 &nbsp; </td><td width=\"12%\" align=\"right\" "
-    "bgcolor=\"#FFFFFF\">  50.00 % &nbsp </td>\n<td width=\"12%\" align=\"right\" "
-    "bgcolor=\"#FFFFFF\">        10 &nbsp</td>\n<td width=\"12%\" align=\"right\" "
-    "bgcolor=\"#FFFFFF\">   0.33 % &nbsp</td>\n</tr>\n";
 
-constexpr char kAnnaRows[] =
-    "  </tr>\n"
-    " <td bgcolor=\"#FFFFFF\"><p align=\"center\"><a href=\" siteB/\"> &nbsp;  siteB/ &nbsp; "
-    "</a></td> <td bgcolor=\"#FFFFFF\"><p align=\"right\">&nbsp;        200 kb &nbsp; "
-    "</td></tr>\n"
-    " <td bgcolor=\"#FFFFFF\"><p align=\"center\"><a href=\" siteA/\"> &nbsp;  siteA/ &nbsp; "
-    "</a></td> <td bgcolor=\"#FFFFFF\"><p align=\"right\">&nbsp;        500 b &nbsp; "
-    "</td></tr>\n"
-    "</table   >\n";
 
 TEST(HtmlReportReadersE2eTest, OfficeReportHasTheWorkedExamples) {
   TempDir dir;
@@ -80,7 +63,7 @@ TEST(HtmlReportReadersE2eTest, OfficeReportHasTheWorkedExamples) {
   EXPECT_EQ(kWorkedHead, page.substr(0, std::string(kWorkedHead).size()));
   EXPECT_NE(std::string::npos, page.find(kOffice1Row)) << page;
   const std::string anna = readFile(out + "anna.htm");
-  EXPECT_NE(std::string::npos, anna.find(kAnnaRows)) << anna;
+  EXPECT_NE(std::string::npos, anna.find(std::string("  </tr>\n") + kSiteRows + "</table   >\n")) << anna;
   EXPECT_NE(std::string::npos, anna.find("of surfing for User 'anna' with detail level 1\n"));
 }
 
