@@ -128,8 +128,7 @@ void renderDetailPage(OutBuffer& out, const RunSettings& settings, const ClientS
   writeFooter(out, now);
 }
 
-void writeDetailPage(const ClientStat& record, std::string_view label,
-                     HtmlReportContext& context) {
+void writeDetailPage(const ClientStat& record, std::string_view label, HtmlReportContext& context) {
   const RunSettings& settings = context.settings;
   const std::string path = settings.outdir.str() + detailPageFileName(record.name.view());
   std::FILE* file = createPageFile(path, context);

@@ -37,8 +37,7 @@ void renderDetailPage(OutBuffer& out, const RunSettings& settings, const ClientS
 // Writes the page file of `record`: outdir followed by
 // detailPageFileName(record.name). A file that cannot be created is
 // skipped, with the message createPageFile writes.
-void writeDetailPage(const ClientStat& record, std::string_view label,
-                     HtmlReportContext& context);
+void writeDetailPage(const ClientStat& record, std::string_view label, HtmlReportContext& context);
 
 }  // namespace ornix
 

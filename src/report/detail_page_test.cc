@@ -38,19 +38,20 @@ std::string rowsOf(const std::string& page) { return between(page, "  </tr>\n", 
 TEST(DetailPageTest, WholePageOfTheTrafficExample) {
   const std::vector<VisitedSite> sites = {{"siteA/", 500}, {"siteB/", 204800}};
   const std::string expected =
-      std::string("<html>\n<head>\n<title>Tavrin statistic</title></head>\n"
-                  "<body bgcolor=\"#BDFDF0\"text=\"#000000\"> \n<div align=\"center\">\n"
-                  "<p><strong><a href=\"report.htm\"><font size=\"+1\">Tavrin</font></a>"
-                  "<font size=\"+1\"> statistic</font>\n\nfrom <em><big>"
-                  "01.05.2002 </big></em> to <em><big> 31.05.2002</big></em></p><p>\n"
-                  "</big></em> of surfing for User 'anna' with detail level 1\n"
-                  "</p><p></p><p></p><table border=\"1\" width=\"100%\" cellspacing=\"0\" "
-                  "cellpadding=\"0\">\n  <tr>"
-                  "    <td align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\">"
-                  "<strong>Site</strong></font></td>\n"
-                  "    <td align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\">"
-                  "<strong>Total received</strong></font></td>\n"
-                  "  </tr>\n") +
+      std::string(
+          "<html>\n<head>\n<title>Tavrin statistic</title></head>\n"
+          "<body bgcolor=\"#BDFDF0\"text=\"#000000\"> \n<div align=\"center\">\n"
+          "<p><strong><a href=\"report.htm\"><font size=\"+1\">Tavrin</font></a>"
+          "<font size=\"+1\"> statistic</font>\n\nfrom <em><big>"
+          "01.05.2002 </big></em> to <em><big> 31.05.2002</big></em></p><p>\n"
+          "</big></em> of surfing for User 'anna' with detail level 1\n"
+          "</p><p></p><p></p><table border=\"1\" width=\"100%\" cellspacing=\"0\" "
+          "cellpadding=\"0\">\n  <tr>"
+          "    <td align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\">"
+          "<strong>Site</strong></font></td>\n"
+          "    <td align=\"center\" bgcolor=\"#CCCCCC\"><font color=\"#000000\">"
+          "<strong>Total received</strong></font></td>\n"
+          "  </tr>\n") +
       htmltest::kSiteRows + "</table   >\n" + htmltest::kFooterAtFixedNow;
   EXPECT_EQ(expected, render(exampleSettings(), record("anna"), sites));
 }
@@ -80,32 +81,58 @@ TEST(DetailPageTest, SiteRowsInEachOrder) {
     std::string rows;
   };
   const Case kCases[] = {
-      {"name order ignores case", kSortName, 0, 1,
+      {"name order ignores case",
+       kSortName,
+       0,
+       1,
        {{"siteC/", 10}, {"SITEB/", 20}, {"siteA/", 30}},
        nameRow(" siteA/", "siteA/", "        30 b") + nameRow(" SITEB/", "SITEB/", "        20 b") +
            nameRow(" siteC/", "siteC/", "        10 b")},
-      {"traffic: equal counts in descending site order", kSortTraffic, 0, 1,
+      {"traffic: equal counts in descending site order",
+       kSortTraffic,
+       0,
+       1,
        {{"a/", 7}, {"c/", 7}, {"B/", 7}, {"big/", 9000}},
        trafficRow(" big/", " big/", "         9 kb") + trafficRow(" c/", " c/", "         7 b") +
            trafficRow(" B/", " B/", "         7 b") + trafficRow(" a/", " a/", "         7 b")},
-      {"none keeps the order of first visit", kSortNone, 0, 1,
+      {"none keeps the order of first visit",
+       kSortNone,
+       0,
+       1,
        {{"z/", 1}, {"a/", 5000}, {"m/", 2}},
        trafficRow(" z/", " z/", "         1 b") + trafficRow(" a/", " a/", "         5 kb") +
            trafficRow(" m/", " m/", "         2 b")},
-      {"the kb threshold: kb bytes print in kb, one less in bytes", kSortTraffic, 0, 1,
+      {"the kb threshold: kb bytes print in kb, one less in bytes",
+       kSortTraffic,
+       0,
+       1,
        {{"x/", 1023}, {"y/", 1024}},
        trafficRow(" y/", " y/", "         1 kb") + trafficRow(" x/", " x/", "     1 023 b")},
-      {"a site of 0 bytes is hidden", kSortTraffic, 0, 1, {{"x/", 0}, {"y/", 3}},
+      {"a site of 0 bytes is hidden",
+       kSortTraffic,
+       0,
+       1,
+       {{"x/", 0}, {"y/", 3}},
        trafficRow(" y/", " y/", "         3 b")},
-      {"shownull lists it", kSortName, 1, 1, {{"x/", 0}, {"y/", 3}},
+      {"shownull lists it",
+       kSortName,
+       1,
+       1,
+       {{"x/", 0}, {"y/", 3}},
        nameRow(" x/", "x/", "         0 b") + nameRow(" y/", "y/", "         3 b")},
       {"url 0 lists nothing", kSortTraffic, 1, 0, {{"x/", 5}}, ""},
-      {"foreign schemes link to #, texts are escaped", kSortTraffic, 0, 1,
+      {"foreign schemes link to #, texts are escaped",
+       kSortTraffic,
+       0,
+       1,
        {{"javascript:alert(1)", 2}, {"a\"><script>x</script>", 1}},
        trafficRow("#", " javascript:alert(1)", "         2 b") +
            trafficRow(" a&quot;&gt;&lt;script&gt;x&lt;/script&gt;",
                       " a&quot;&gt;&lt;script&gt;x&lt;/script&gt;", "         1 b")},
-      {"the same in the name layout", kSortName, 0, 1,
+      {"the same in the name layout",
+       kSortName,
+       0,
+       1,
        {{"DATA:text/html,x", 2}, {"http://srv/'", 1}},
        nameRow("#", "DATA:text/html,x", "         2 b") +
            nameRow(" http://srv/&#39;", "http://srv/&#39;", "         1 b")},
@@ -146,7 +173,8 @@ TEST(DetailPageTest, HeadingNamesTheRecordEscaped) {
       {1, "10.0.0.7", "", "Computer", "of surfing for Computer '10.0.0.7' with detail level 2\n"},
       {0, "<script>alert(1)</script>", "", "User",
        "of surfing for User '&lt;script&gt;alert(1)&lt;/script&gt;' with detail level 2\n"},
-      {1, "o", "O'Neil & Co", "User", "of surfing for User 'O&#39;Neil &amp; Co' with detail level 2\n"},
+      {1, "o", "O'Neil & Co", "User",
+       "of surfing for User 'O&#39;Neil &amp; Co' with detail level 2\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -169,7 +197,7 @@ TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
     writeDetailPage(record(name), "User", context);
   }
   EXPECT_TRUE(context.allPagesCreated);
-  EXPECT_EQ("_..htm\n_._.._etc_x.htm\n_CON.htm\n_report.htm\na_b_c.htm\nanna.htm\n" ,
+  EXPECT_EQ("_..htm\n_._.._etc_x.htm\n_CON.htm\n_report.htm\na_b_c.htm\nanna.htm\n",
             folder.listing());
   EXPECT_EQ(render(settings, record("CON"), {}), folder.read("_CON.htm"));
 }

@@ -33,14 +33,17 @@ bool isDeviceName(std::string_view base) {
 }
 
 bool isFileNameSpecial(unsigned char c) {
-  if (c < 0x20 || c == 0x7F) return true;
-  switch (c) {
-    case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-      return true;
-    default:
-      return false;
-  }
+  constexpr std::string_view kRefused = "/\\:*?\"<>|";
+  return c < 0x20 || c == 0x7F || kRefused.find(static_cast<char>(c)) != std::string_view::npos;
 }
+
+// The characters that end a run of plain text, with what replaces them.
+struct Entity {
+  char c;
+  std::string_view text;
+};
+constexpr std::array<Entity, 5> kEntities = {
+    {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&#39;"}}};
 
 bool isUnreserved(char c) {
   return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
@@ -53,18 +56,13 @@ std::string htmlEscaped(std::string_view text) {
   out.reserve(text.size());
   size_t runStart = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    std::string_view entity;
-    switch (text[i]) {
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      case '"': entity = "&quot;"; break;
-      case '\'': entity = "&#39;"; break;
-      default: continue;
+    for (const Entity& entity : kEntities) {
+      if (text[i] != entity.c) continue;
+      out.append(text.substr(runStart, i - runStart));
+      out.append(entity.text);
+      runStart = i + 1;
+      break;
     }
-    out.append(text.substr(runStart, i - runStart));
-    out.append(entity);
-    runStart = i + 1;
   }
   out.append(text.substr(runStart));
   return out;

@@ -41,7 +41,10 @@ TEST(HtmlEscapeTest, DetailPageFileNamesAndLinks) {
       // Separators, reserved and control characters.
       {"../../etc/x", "_._.._etc_x.htm", "_._.._etc_x.htm"},
       {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i.htm", "a_b_c_d_e_f_g_h_i.htm"},
-      {std::string_view("a\0b\x1f" "c\x7f", 6), "a_b_c_.htm", "a_b_c_.htm"},
+      {std::string_view("a\0b\x1f"
+                        "c\x7f",
+                        6),
+       "a_b_c_.htm", "a_b_c_.htm"},
       {".hidden", "_hidden.htm", "_hidden.htm"},
       // Device names and the main page's name, in any case, with or without
       // an extension; a longer word is no device.

@@ -16,7 +16,6 @@ using htmltest::exampleSettings;
 using htmltest::fixedNow;
 using htmltest::kWorkedHead;
 
-
 // A FILE* that collects what is written to it.
 class MemoryStream {
  public:
@@ -43,7 +42,7 @@ class HtmlReportTest : public ::testing::Test {
  protected:
   // The main page as writeHtmlReportPage writes it.
   std::string page() {
-    HtmlReportContext context{settings, store, totals, htmlReceivedBase(settings, totals),
+    HtmlReportContext context{settings,   store,     totals, htmlReceivedBase(settings, totals),
                               fixedNow(), err.file()};
     OutBuffer out;
     writeHtmlReportPage(out, context, dials);
@@ -116,8 +115,7 @@ TEST_F(HtmlReportTest, CgiHeaderBodyLineAndFilterLines) {
       {kFormatHtml, 1, "*", "", true, "Content-type: text/html\n\n" + plainHead},
       {kFormatCgi, 0, "", "*", true, "Content-type: text/html\n\n" + plainHead},
       {kFormatHtml, 0, "10.0.0.7", "<b>x\"", true,
-       headWithoutFilters +
-           "\n for ip=\"10.0.0.7\"\n for user=\"&lt;b&gt;x&quot;\"<p></p>\n"},
+       headWithoutFilters + "\n for ip=\"10.0.0.7\"\n for user=\"&lt;b&gt;x&quot;\"<p></p>\n"},
       {kFormatHtml, 0, "", "anna", false,
        "<html>\n<head>\n<title>Tavrin statistic</title></head>\n<body bgcolor=\"\"text=\"\"> "
        "\n<div align=\"center\">\n"},
@@ -295,7 +293,8 @@ TEST_F(HtmlReportTest, DialStatistic) {
       "</table>"
       "\n<pre><big>Summary dial time: 02:02:04</big></pre>\n"
       "\n<pre><big>Processing";
-  EXPECT_EQ(expected, between(page(), "Mb</big></pre>\n", " 0 Mb in all logs") .substr(0, expected.size()));
+  EXPECT_EQ(expected,
+            between(page(), "Mb</big></pre>\n", " 0 Mb in all logs").substr(0, expected.size()));
   EXPECT_EQ(2, dials[0].hours);  // carried in the record itself
   EXPECT_EQ(1, dials[0].minutes);
   EXPECT_EQ(5, dials[0].seconds);
@@ -311,8 +310,9 @@ TEST_F(HtmlReportTest, ErrorLine) {
   };
   const Case kCases[] = {
       {0, "working time 00:00:00</big></pre>\n<hr>\n"},
-      {7, "working time 00:00:00</big></pre>\n\n<pre><big>7 errors detected, all bad data "
-          "ignored</big></pre>\n<hr>\n"},
+      {7,
+       "working time 00:00:00</big></pre>\n\n<pre><big>7 errors detected, all bad data "
+       "ignored</big></pre>\n<hr>\n"},
   };
   totals.runStart = fixedNow();
   for (const Case& c : kCases) {

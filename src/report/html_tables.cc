@@ -59,8 +59,8 @@ void writeHttpHeader(OutBuffer& out, const Colours& c, std::string_view label) {
 void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
                   const ClientStat& record) {
   const RunSettings& settings = context.settings;
-  out.printf(" <tr>\n <td width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> <a href=\"%s\"> ",
-             c.r, detailPageLink(record.name.view()).c_str());
+  out.printf(" <tr>\n <td width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> <a href=\"%s\"> ", c.r,
+             detailPageLink(record.name.view()).c_str());
   // The link always names the record's own page; the alias is only shown.
   const std::string shown = htmlEscaped(displayName(record, settings));
   if (settings.alias == 1 && !record.alias.empty()) {
@@ -125,8 +125,8 @@ void writeSmtpHeader(OutBuffer& out, const Colours& c) {
       "</strong></pre>\n</center></div>\n\n");
   out.write("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>");
   out.printf(
-      "    <td  align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>Login</b></font></td>\n",
-      c.h, c.t);
+      "    <td  align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>Login</b></font></td>\n", c.h,
+      c.t);
   out.printf(
       "    <td colspan=\"3\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>\n"
       "External</b></font></td>\n",
@@ -145,8 +145,8 @@ void writePop3Row(OutBuffer& out, const HtmlReportContext& context, const Colour
              htmlEscaped(displayName(record, settings)).c_str());
   out.printf(" <td  align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
              kb(record.pop3RemoteBytes, settings).c_str());
-  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp %%&nbsp</td>\n",
-             c.r, percentOf(record.pop3RemoteBytes, context.receivedBase));
+  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp %%&nbsp</td>\n", c.r,
+             percentOf(record.pop3RemoteBytes, context.receivedBase));
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
              static_cast<long>(record.pop3RemoteMessages));
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
@@ -272,8 +272,8 @@ void writeHtmlTable(OutBuffer& out, HtmlReportContext& context, std::span<Client
   const Colours c = coloursOf(context.settings);
   if (context.settings.http != 0) writeHttpBlock(out, context, c, list, label, withTotals);
   const RunTotals& totals = context.totals;
-  if (withMail && (totals.mailReceivedBytes + totals.relaySentBytes > 0 ||
-                   context.settings.shownull != 0)) {
+  if (withMail &&
+      (totals.mailReceivedBytes + totals.relaySentBytes > 0 || context.settings.shownull != 0)) {
     writeMailBlocks(out, context, c, list, withTotals);
   }
 }

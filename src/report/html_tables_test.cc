@@ -16,7 +16,6 @@ using htmltest::exampleSettings;
 using htmltest::fixedNow;
 using htmltest::kOffice1Row;
 
-
 class HtmlTableTest : public ::testing::Test {
  protected:
   ClientStat& add(std::string_view name, long double received = 0, long double sent = 0) {
@@ -52,7 +51,8 @@ class HtmlTableTest : public ::testing::Test {
 TEST_F(HtmlTableTest, MemberTableOfTheWorkedExample) {
   add("office1", 1536000, 10240);
   add("idle");  // no traffic: no row, no page
-  EXPECT_EQ(htmltest::httpTableHeader("User") + kOffice1Row + "</table>\n", write("User", true, false, 3072000));
+  EXPECT_EQ(htmltest::httpTableHeader("User") + kOffice1Row + "</table>\n",
+            write("User", true, false, 3072000));
   EXPECT_EQ("office1.htm\n", folder.listing());
   // Each listed record's page is written right after its row.
   OutBuffer page;

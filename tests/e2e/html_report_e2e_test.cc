@@ -40,11 +40,10 @@ TEST(HtmlReportE2eTest, RunWithoutSettingsFileWritesThePageToStandardOutput) {
 
 TEST(HtmlReportE2eTest, FilterWordsAreEscaped) {
   TempDir dir;
-  const RunResult r =
-      runOrnix({"ini=" + dir.file("none.ini"), "error=" + dir.file("errors.log"),
-                "httplog=" + dir.file("none.log"), "html", "login=<script>alert(1)</script>",
-                "ip=\"><b>"},
-               dir.path());
+  const RunResult r = runOrnix(
+      {"ini=" + dir.file("none.ini"), "error=" + dir.file("errors.log"),
+       "httplog=" + dir.file("none.log"), "html", "login=<script>alert(1)</script>", "ip=\"><b>"},
+      dir.path());
   EXPECT_EQ(0, r.status);
   EXPECT_NE(std::string::npos,
             r.out.find("01.01.2100</big></em>\n\n for ip=\"&quot;&gt;&lt;b&gt;\"\n for "

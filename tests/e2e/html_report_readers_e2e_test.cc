@@ -45,9 +45,6 @@ RunResult runScenario(const std::string& scenario, const TempDir& dir, const std
   return runOrnix(words, dir.path());
 }
 
-
-
-
 TEST(HtmlReportReadersE2eTest, OfficeReportHasTheWorkedExamples) {
   TempDir dir;
   const std::string out = dir.file("out/");
@@ -63,7 +60,8 @@ TEST(HtmlReportReadersE2eTest, OfficeReportHasTheWorkedExamples) {
   EXPECT_EQ(kWorkedHead, page.substr(0, std::string(kWorkedHead).size()));
   EXPECT_NE(std::string::npos, page.find(kOffice1Row)) << page;
   const std::string anna = readFile(out + "anna.htm");
-  EXPECT_NE(std::string::npos, anna.find(std::string("  </tr>\n") + kSiteRows + "</table   >\n")) << anna;
+  EXPECT_NE(std::string::npos, anna.find(std::string("  </tr>\n") + kSiteRows + "</table   >\n"))
+      << anna;
   EXPECT_NE(std::string::npos, anna.find("of surfing for User 'anna' with detail level 1\n"));
 }
 
@@ -94,10 +92,9 @@ TEST(HtmlReportReadersE2eTest, AMissingOutputFolderFailsTheRun) {
 
 // Every element of the report's pages; any other tag was injected.
 bool onlyReportElements(const std::string& page, std::string& found) {
-  constexpr std::string_view kElements[] = {"a",   "b",  "big", "body",  "br",    "center",
-                                            "div", "em", "font", "head", "hr",    "html",
-                                            "p",   "pre", "small", "strong", "table", "td",
-                                            "title", "tr"};
+  constexpr std::string_view kElements[] = {
+      "a",  "b",    "big", "body", "br",    "center", "div",   "em", "font",  "head",
+      "hr", "html", "p",   "pre",  "small", "strong", "table", "td", "title", "tr"};
   for (size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
     size_t start = at + 1;
     if (start < page.size() && page[start] == '/') ++start;
