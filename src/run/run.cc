@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "logs/dial_reader.h"
 #include "logs/http_scan.h"
@@ -14,6 +15,7 @@
 #include "run/error_log.h"
 #include "run/help.h"
 #include "run/words.h"
+#include "settings/pop3_accounts.h"
 #include "settings/settings_file.h"
 
 namespace ornix {
@@ -47,6 +49,13 @@ std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, std::FILE* e
   }
   return std::make_unique<ErrorLog>(file, true);
 }
+
+// Until the POP3 account table is read from its file, the mail reader sees
+// no accounts.
+class NoPop3Accounts : public Pop3AccountSource {
+ public:
+  std::vector<pop3l> readAccounts() const override { return {}; }
+};
 
 void writeOut(std::FILE* stream, const std::string& text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
@@ -82,7 +91,9 @@ int runMain(std::span<const std::string> words, const Environment& env) {
 
   std::unique_ptr<ErrorLog> errors = openErrorLog(settings, env.err);
   if (settings.mail != 0) {
-    parsemail(settings, run.mailAddressMap, run.entry, run.store, run.totals, *errors);
+    const NoPop3Accounts pop3Accounts;
+    parsemail(settings, run.mailAddressMap, pop3Accounts, run.entry, run.store, run.totals,
+              *errors);
   }
   if (settings.dial == 1) parsedial(settings, run.entry, run.dialConnections, run.totals, *errors);
   if (settings.http != 0) scanHttpLog(settings, run.entry, run.store, run.totals, *errors);
