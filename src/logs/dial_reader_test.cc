@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "logs/positioning.h"
-#include "logs/temp_log_test_util.h"
+#include "logs/log_test_util.h"
 #include "run/date_time.h"
 
 namespace ornix {
@@ -55,7 +55,7 @@ struct DialRun {
     return sum;
   }
 
-  TempLogDir dir;
+  testing::TempFolder dir;
   std::string path;
   RunSettings settings;
   LogEntry entry;
@@ -161,7 +161,7 @@ TEST(DialReaderTest, CountsOnlyReadableConnectionEndsOfThePeriod) {
 }
 
 TEST(DialReaderTest, MissingLogIsAnOpenError) {
-  TempLogDir dir;
+  testing::TempFolder dir;
   RunSettings settings;
   settings.diallog = dir.file("none.log");
   LogEntry entry;

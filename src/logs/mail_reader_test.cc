@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "logs/positioning.h"
-#include "logs/temp_log_test_util.h"
+#include "logs/log_test_util.h"
 #include "run/date_time.h"
 
 namespace ornix {
@@ -97,7 +97,7 @@ struct MailRun {
     return names;
   }
 
-  TempLogDir dir;
+  testing::TempFolder dir;
   std::string path;
   RunSettings settings;
   MailAddressMap mailAddressMap;
@@ -233,7 +233,7 @@ TEST(MailReaderTest, BadLinesAreWrittenWithTheirLineNumberAndText) {
 }
 
 TEST(MailReaderTest, MissingLogIsAnOpenErrorAndReadsNoAccounts) {
-  TempLogDir dir;
+  testing::TempFolder dir;
   RunSettings settings;
   settings.maillog = dir.file("none.log");
   const MailAddressMap map;
@@ -250,7 +250,7 @@ TEST(MailReaderTest, MissingLogIsAnOpenErrorAndReadsNoAccounts) {
 }
 
 TEST(MailReaderTest, ScanResetsTwoTotalsAndAddsToTheOthers) {
-  TempLogDir dir;
+  testing::TempFolder dir;
   RunSettings settings;
   applyDefaults(settings, kYear);
   settings.maillog = dir.write("mail.log", kReceived + kRelayed);
