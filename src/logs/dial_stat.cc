@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "logs/scan_fields.h"
+#include "stats/folded_text.h"
 
 namespace ornix {
 
@@ -23,29 +23,22 @@ void sortDialConnectionsByName(DialConnections& dialConnections) {
 }
 
 DialIndex::DialIndex(const DialConnections& list) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    FixedText<40> folded = list[i].name;
-    foldAscii(folded.data(), folded.size());
-    add(folded.view(), i);
-  }
+  for (size_t i = 0; i < list.size(); ++i) add(FoldedCopy<40>(list[i].name.view()).view(), i);
 }
 
-size_t DialIndex::find(std::string_view folded) const {
-  const auto found = positions_.find(folded);
-  return found == positions_.end() ? npos : found->second;
+size_t DialIndex::find(std::string_view folded) {
+  const size_t* found = positions_.find(folded);
+  return found == nullptr ? npos : *found;
 }
 
-void DialIndex::add(std::string_view folded, size_t position) {
-  positions_.try_emplace(std::string(folded), position);
-}
+void DialIndex::add(std::string_view folded, size_t position) { positions_.add(folded, position); }
 
 bool newdial(std::string_view name, DialConnections& list, DialIndex& index, int32_t hours,
              int32_t minutes, int32_t seconds) {
   // The record's form of the name, cut to the field; matching uses the same
   // cut text, folded in a copy on the stack.
   const FixedText<40> cut = name;
-  FixedText<40> folded = cut;
-  foldAscii(folded.data(), folded.size());
+  const FoldedCopy<40> folded(cut.view());
   const size_t position = index.find(folded.view());
   if (position != DialIndex::npos) {
     DialStat& record = list[position];

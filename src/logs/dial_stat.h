@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "logs/text_hash.h"
 #include "run/fixed_text.h"
+#include "stats/text_index.h"
 
 namespace ornix {
 
@@ -41,14 +41,14 @@ class DialIndex {
   DialIndex& operator=(const DialIndex&) = delete;
 
   // The position of the record whose folded name is `folded`, or npos.
-  size_t find(std::string_view folded) const;
+  size_t find(std::string_view folded);
   // Records `position` under `folded` unless that name is indexed already.
   void add(std::string_view folded, size_t position);
 
   static constexpr size_t npos = static_cast<size_t>(-1);
 
  private:
-  TextMap<size_t> positions_;
+  TextIndex<size_t> positions_;
 };
 
 // Counts one connection of `hours`:`minutes`:`seconds` under `name` (cut to

@@ -33,9 +33,10 @@ void expectRecords(const std::vector<Expected>& expected, const DialConnections&
 
 TEST(DialStatTest, NewdialSumsPartsPerNameWithoutCarry) {
   const std::string longName(45, 'x');
+  const std::string otherEnd = std::string(39, 'X') + "y";  // the same 39 characters, folded
   const Connection kConnections[] = {
-      {"ISP-A", 0, 40, 30}, {"ISP-B", 0, 10, 0},  {"isp-a", 1, 30, 45},
-      {longName, 1, 2, 3},  {longName.substr(0, 39) + "y", 1, 0, 0},  // same 39 characters
+      {"ISP-A", 0, 40, 30}, {"ISP-B", 0, 10, 0}, {"isp-a", 1, 30, 45},
+      {longName, 1, 2, 3},  {otherEnd, 1, 0, 0},
   };
   DialConnections list;
   DialIndex index(list);

@@ -11,6 +11,7 @@
 #include "logs/positioning.h"
 #include "logs/scan_fields.h"
 #include "logs/timestamp.h"
+#include "stats/folded_text.h"
 
 namespace ornix {
 
@@ -109,7 +110,7 @@ void mapSender(FixedText<N>& address, const MailAddressIndex& addresses, LogEntr
     entry.loginName = address.view();
     return;
   }
-  foldAscii(address.data(), address.size());
+  foldInPlace(address.data(), address.size());
   const FixedText<64>* user = addresses.findUser(address.view());
   entry.loginName = user != nullptr ? user->view() : address.view();
 }
@@ -128,7 +129,7 @@ bool countPop3(MailScan& scan, std::string_view line) {
   if (!readQuoted(line, "with username ", entry.tag)) return false;
   const std::string* mailbox = nullptr;
   if (!scan.accounts.empty()) {
-    foldAscii(server.data(), server.size());
+    foldInPlace(server.data(), server.size());
     mailbox = scan.accounts.findMailbox(server.view(), entry.tag.view());
   }
   if (mailbox != nullptr) {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <utility>
 
-#include "logs/scan_fields.h"
 
 namespace ornix {
 
@@ -11,7 +10,7 @@ namespace {
 
 std::string folded(std::string_view text) {
   std::string result(text);
-  foldAscii(result.data(), result.size());
+  foldInPlace(result.data(), result.size());
   return result;
 }
 
@@ -38,7 +37,7 @@ Pop3AccountIndex::Pop3AccountIndex(std::vector<pop3l> accounts) : accounts_(std:
     std::string key = folded(account.server);
     key += '\0';
     key += account.user;
-    first_.try_emplace(std::move(key), i);  // an earlier account keeps its place
+    first_.add(key, i);  // an earlier account keeps its place
   }
 }
 
@@ -48,24 +47,24 @@ const std::string* Pop3AccountIndex::findMailbox(std::string_view foldedServer,
   char buffer[4096];
   const size_t length = accountKey(foldedServer, user, buffer, sizeof buffer);
   if (length == 0) return nullptr;
-  const auto found = first_.find(std::string_view(buffer, length));
-  return found == first_.end() ? nullptr : &foldedMailboxes_[found->second];
+  const size_t* found = first_.find(std::string_view(buffer, length));
+  return found == nullptr ? nullptr : &foldedMailboxes_[*found];
 }
 
 MailAddressIndex::MailAddressIndex(const MailAddressMap& map) : map_(map) {
   for (size_t i = 0; i < map.size(); ++i) {
-    for (const std::string& address : map[i].addresses) first_.try_emplace(folded(address), i);
+    for (const std::string& address : map[i].addresses) first_.add(folded(address), i);
   }
 }
 
 const FixedText<64>* MailAddressIndex::findUser(std::string_view foldedAddress) const {
-  const auto found = first_.find(foldedAddress);
-  return found == first_.end() ? nullptr : &map_[found->second].userName;
+  const size_t* found = first_.find(foldedAddress);
+  return found == nullptr ? nullptr : &map_[*found].userName;
 }
 
 MailLoginFilter::MailLoginFilter(std::string_view filter)
     : passesAll_(!filter.empty() && filter[0] == '*'), folded_(filter) {
-  foldAscii(folded_.data(), folded_.size());
+  foldInPlace(folded_.data(), folded_.size());
 }
 
 }  // namespace ornix

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "logs/scan_fields.h"
-#include "logs/text_hash.h"
 #include "run/fixed_text.h"
 #include "settings/mail_address_map.h"
 #include "settings/pop3_accounts.h"
+#include "stats/folded_text.h"
+#include "stats/text_index.h"
 
 namespace ornix {
 
@@ -37,7 +37,7 @@ class Pop3AccountIndex {
   std::vector<pop3l> accounts_;
   std::vector<std::string> foldedMailboxes_;  // parallel to accounts_
   // folded server + '\0' + user -> position of the first such account
-  TextMap<size_t> first_;
+  mutable TextIndex<size_t> first_;  // find() changes nothing
 };
 
 // mailAddressMap with an index by lower-folded address.
@@ -58,7 +58,7 @@ class MailAddressIndex {
 
  private:
   const MailAddressMap& map_;
-  TextMap<size_t> first_;
+  mutable TextIndex<size_t> first_;  // find() changes nothing
 };
 
 // The login filter as the mail reader applies it. Unlike the HTTP scan's
@@ -75,7 +75,7 @@ class MailLoginFilter {
   bool passes(FixedText<N>& key) const {
     if (passesAll_) return true;
     if (folded_.empty()) return false;
-    foldAscii(key.data(), key.size());
+    foldInPlace(key.data(), key.size());
     return key.view() == folded_.view();
   }
 

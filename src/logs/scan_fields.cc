@@ -87,8 +87,4 @@ std::string_view scanWord(std::string_view& text) {
   return word;
 }
 
-void foldAscii(char* text, size_t size) {
-  for (size_t i = 0; i < size; ++i) text[i] = foldedAscii(text[i]);
-}
-
 }  // namespace ornix

@@ -1,7 +1,7 @@
 // Field reads for the dial and mail line formats: the few scanf-style
 // patterns those lines are written for ("%d", "%ld", "%Lf", "%s"), done
-// locale-free and without allocation on a view of the line, plus ASCII
-// case folding. Owns no line format; the readers say where to read.
+// locale-free and without allocation on a view of the line. Owns no line
+// format; the readers say where to read.
 #ifndef ORNIX_LOGS_SCAN_FIELDS_H_
 #define ORNIX_LOGS_SCAN_FIELDS_H_
 
@@ -40,12 +40,6 @@ bool scanLongDouble(std::string_view& text, long double& value);
 // (empty when the text holds none); `text` moves past it. The word points
 // into the same bytes as `text`.
 std::string_view scanWord(std::string_view& text);
-
-// Folds ASCII A-Z to a-z in place; other bytes stay.
-void foldAscii(char* text, size_t size);
-
-// The ASCII-lower-folded form of `c`.
-constexpr char foldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // total += amount, unless the sum leaves the 32-bit range: then `total` is
 // unchanged and the result is false.

@@ -119,12 +119,6 @@ TEST(ScanFieldsTest, WordStopsAtWhiteSpace) {
   }
 }
 
-TEST(ScanFieldsTest, FoldsOnlyAsciiCapitals) {
-  char text[] = "AZaz09@[`\xc4\xd6";
-  foldAscii(text, sizeof text - 1);
-  EXPECT_EQ(std::string_view("azaz09@[`\xc4\xd6"), std::string_view(text));
-}
-
 TEST(ScanFieldsTest, AddCheckedRefusesOverflow) {
   int32_t total = INT32_MAX - 1;
   EXPECT_TRUE(addChecked(total, 1));
