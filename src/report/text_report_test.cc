@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "run/banner.h"
+#include "run/error_log.h"
 #include "run/date_time.h"
 
 namespace ornix {
@@ -32,20 +33,22 @@ class TextReportTest : public ::testing::Test {
     return out.text();
   }
 
-  // A member of `group` with the given HTTP amounts, added to the group's
-  // sums as the store adds them.
-  ClientStat& member(GroupStat& group, std::string_view name, long double received,
-                     long double sent) {
-    store.addMember(group, name, "");
-    ClientStat& m = *group.members.back();
-    m.received = received;
-    m.sent = sent;
-    group.received += received;
-    group.sent += sent;
-    return m;
+  // Counts one log entry with these amounts under `key`, as the readers do.
+  void account(ClientList list, std::string_view key, const TrafficAmounts& amounts) {
+    LogEntry entry;
+    static_cast<TrafficAmounts&>(entry) = amounts;
+    store.newrec(key, list, entry, false, errors);
+  }
+  void accountHttp(ClientList list, std::string_view key, long double received,
+                   long double sent) {
+    TrafficAmounts amounts;
+    amounts.received = received;
+    amounts.sent = sent;
+    account(list, key, amounts);
   }
 
   RunSettings settings;
+  ErrorLog errors;
   StatsStore store;
   DialConnections dials;
   RunTotals totals;
@@ -147,12 +150,14 @@ TEST_F(TextReportTest, FullReport) {
   totals.dialSeconds = 5;
 
   GroupStat& office = store.addGroup(ClientList::kComputers, "Office");
-  member(office, "10.0.0.5", 1500 * kKb, 10 * kKb);
-  member(office, "10.0.0.9", 0, 0);
-  GroupStat& other = store.addGroup(ClientList::kComputers, "Other");
-  member(other, "10.0.0.7", 0, 2 * kKb);
-  GroupStat& staff = store.addGroup(ClientList::kUsers, "Staff");
-  member(staff, "anna", 1500 * kKb, 10 * kKb);
+  store.addMember(office, "10.0.0.5", "Reception");  // aliases shown only with `alias`
+  store.addMember(office, "10.0.0.9", "Printer");    // never seen: not listed
+  store.addGroup(ClientList::kComputers, "Other");   // takes the clients no group names
+  store.addMember(store.addGroup(ClientList::kUsers, "Staff"), "anna", "Anna");
+  accountHttp(ClientList::kComputers, "10.0.0.5", 1000 * kKb, 10 * kKb);
+  accountHttp(ClientList::kComputers, "10.0.0.7", 0, 2 * kKb);
+  accountHttp(ClientList::kComputers, "10.0.0.5", 500 * kKb, 0);
+  accountHttp(ClientList::kUsers, "anna", 1500 * kKb, 10 * kKb);
 
   dials.push_back(DialStat{std::string_view("ISP-A"), 1, 59, 125, 3});
   dials.push_back(DialStat{std::string_view("ISP-B"), 0, 10, 0, 1});
@@ -307,12 +312,11 @@ TEST_F(TextReportTest, ReceivedMailJoinsTheBase) {
   settings.mail = 1;
   totals.totalReceived = 1024 * kKb;
   totals.mailReceivedBytes = 1024 * kKb;
-  GroupStat& staff = store.addGroup(ClientList::kUsers, "Staff");
-  store.addMember(staff, "anna", "");
-  staff.members[0]->pop3RemoteBytes = 512 * kKb;
-  staff.members[0]->pop3RemoteMessages = 1;
-  staff.pop3RemoteBytes = 512 * kKb;
-  staff.pop3RemoteMessages = 1;
+  store.addMember(store.addGroup(ClientList::kUsers, "Staff"), "anna", "");
+  TrafficAmounts pop3;
+  pop3.pop3RemoteBytes = 512 * kKb;
+  pop3.pop3RemoteMessages = 1;
+  account(ClientList::kUsers, "anna", pop3);
   EXPECT_NE(std::string::npos,
             report().find(
                 "               Users group \"Staff\" statistic (1 users)\n"
