@@ -225,7 +225,7 @@ TEST_F(GroupSectionTest, GroupTableThenAMemberSectionPerGroupWithReceivedTraffic
   receivedBase = 3072 * kKb;
   GroupStat& office = group("Office");
   member(office, "10.0.0.5", 1536 * kKb, 10 * kKb);
-  member(office, "10.0.0.9", 0, 0);  // never seen: counted in the users, not listed
+  member(office, "10.0.0.9", 0, 0);  // never seen: in "(2 users)", but no row
   GroupStat& senders = group("Senders");  // only sent: a row, no section
   member(senders, "10.0.0.7", 0, 2 * kKb);
   GroupStat& empty = group("Empty");
