@@ -21,12 +21,26 @@ struct SiteVisit {
   int64_t bytes = 0;
 };
 
+struct ClientStat;
+
+// Kept by StatsStore alone: the record's number and, once it has been linked
+// to a group, where the group walk found it (so later entries skip the walk).
+struct StoreLink {
+  uint32_t id = 0;
+  ClientStat* group = nullptr;
+  uint32_t groupIndex = 0;
+  uint32_t memberIndex = 0;
+  bool linked = false;
+  bool nameFolded = false;
+};
+
 struct ClientStat : TrafficAmounts {
   FixedText<64> name;    // the key: client address, login or mail user
   FixedText<128> alias;  // display name from the group file, or empty
   std::vector<SiteVisit> sites;  // distinct sites in order of first visit
   // Groups only: the member records in file order (placeholders or clients).
   std::vector<ClientStat*> members;
+  StoreLink storeLink;
 };
 
 using GroupStat = ClientStat;

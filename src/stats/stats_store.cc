@@ -1,25 +1,270 @@
 #include "stats/stats_store.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "run/error_log.h"
+#include "run/run_settings.h"
+#include "stats/folded_text.h"
+#include "stats/key_set.h"
+#include "stats/text_index.h"
 
 namespace ornix {
 
-struct StatsStore::Impl {
-  std::deque<ClientStat> computers;
-  std::deque<ClientStat> users;
-  std::deque<ClientStat> groups;
-  std::deque<ClientStat> placeholders;
-  std::vector<GroupStat*> userGroups;
-  std::vector<GroupStat*> computerGroups;
+namespace {
+
+// A position in the walk over a group list: group by group, member by member.
+struct Slot {
+  uint32_t group = 0;
+  uint32_t member = 0;
 };
+
+bool before(const Slot& a, const Slot& b) {
+  return a.group < b.group || (a.group == b.group && a.member < b.member);
+}
+
+// One group list (user or computer groups) with the index that replaces the
+// walk over its members: the first slot of each folded member name.
+struct GroupList {
+  std::vector<GroupStat*> groups;
+  TextIndex<Slot> firstSlot;
+  // The walk folds every member it examines, and it always starts at the
+  // first slot, so the folded members are a prefix: those before `folded`.
+  Slot folded;
+};
+
+// One record list (users or computers) with its index by folded name and the
+// record of the previous lookup, since log lines come in runs of one client.
+struct RecordList {
+  std::deque<ClientStat> records;
+  TextIndex<ClientStat*> byName;
+  FixedText<64> lastKey;
+  ClientStat* lastRecord = nullptr;
+};
+
+// A site's text as first written, and the id of its folded form, under which
+// a record counts it as visited.
+struct SiteEntry {
+  std::string text;
+  uint32_t foldedId = 0;
+};
+
+int64_t truncatedBytes(long double received) {
+  // Beyond the 64-bit range the count saturates; the check below reports it.
+  constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
+  if (received >= kLimit) return INT64_MAX;
+  if (received <= -kLimit) return INT64_MIN;
+  return static_cast<int64_t>(received);
+}
+
+// True for +0 and -0. Tested on the bits, because loading and storing 80-bit
+// values is what costs in the hot path, and most amounts of a line are zero.
+bool isZero(const long double& value) {
+  uint64_t mantissa;
+  uint16_t signAndExponent;
+  std::memcpy(&mantissa, &value, 8);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+  return mantissa == 0 && (signAndExponent & 0x7fff) == 0;
+}
+
+// Adding a zero changes no counter (a -0 amount counts as 0, so that no
+// counter ever holds -0 and skipping is exact).
+void addBytes(long double& to, const long double& from) {
+  if (!isZero(from)) to += from;
+}
+
+void setBytes(long double& to, const long double& from) { to = isZero(from) ? 0.0L : from; }
+
+void setAmounts(TrafficAmounts& to, const TrafficAmounts& from) {
+  setBytes(to.received, from.received);
+  setBytes(to.sent, from.sent);
+  setBytes(to.smtpRemoteBytes, from.smtpRemoteBytes);
+  setBytes(to.pop3RemoteBytes, from.pop3RemoteBytes);
+  setBytes(to.smtpLocalBytes, from.smtpLocalBytes);
+  setBytes(to.pop3LocalBytes, from.pop3LocalBytes);
+  to.pop3LocalMessages = from.pop3LocalMessages;
+  to.pop3RemoteMessages = from.pop3RemoteMessages;
+  to.smtpLocalMessages = from.smtpLocalMessages;
+  to.smtpRemoteMessages = from.smtpRemoteMessages;
+}
+
+void addAmounts(TrafficAmounts& to, const TrafficAmounts& from) {
+  addBytes(to.received, from.received);
+  addBytes(to.sent, from.sent);
+  addBytes(to.smtpRemoteBytes, from.smtpRemoteBytes);
+  addBytes(to.pop3RemoteBytes, from.pop3RemoteBytes);
+  addBytes(to.smtpLocalBytes, from.smtpLocalBytes);
+  addBytes(to.pop3LocalBytes, from.pop3LocalBytes);
+  to.pop3LocalMessages += from.pop3LocalMessages;
+  to.pop3RemoteMessages += from.pop3RemoteMessages;
+  to.smtpLocalMessages += from.smtpLocalMessages;
+  to.smtpRemoteMessages += from.smtpRemoteMessages;
+}
+
+__attribute__((noinline)) void reportConvertingError(const LogEntry& entry, int64_t bytes,
+                                                     ErrorLog& errors) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%015lld", static_cast<long long>(bytes));
+  errors.printf("%s converting error! %s : %15Lf0 %lld %LG\n", entry.site.c_str(), text,
+                entry.received, static_cast<long long>(bytes),
+                entry.received - static_cast<long double>(bytes));
+}
+
+}  // namespace
+
+struct StatsStore::Impl {
+  RecordList computers;
+  RecordList users;
+  GroupList userGroups;
+  GroupList computerGroups;
+  std::deque<ClientStat> groupRecords;
+  std::deque<ClientStat> placeholders;
+  uint32_t nextId = 1;
+
+  std::vector<SiteEntry> sites;  // by site id
+  TextIndex<uint32_t> siteByText;
+  TextIndex<uint32_t> foldedSiteByText;
+  std::string lastSiteText;  // the site of the previous lookup, and its id
+  uint32_t lastSite = 0;
+  KeySet visited;  // (record id << 32) | folded site id
+
+  RecordList& recordList(ClientList list) {
+    return list == ClientList::kUsers ? users : computers;
+  }
+  GroupList& groupList(ClientList list) {
+    return list == ClientList::kUsers ? userGroups : computerGroups;
+  }
+
+  ClientStat& newRecord(std::deque<ClientStat>& into) {
+    ClientStat& record = into.emplace_back();
+    record.storeLink.id = nextId++;
+    return record;
+  }
+
+  uint32_t siteId(std::string_view text);
+  void fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors);
+  void accountEntry(ClientStat& record, bool existing, const LogEntry& entry, bool collectSites,
+                    ErrorLog& errors);
+  void foldExamined(GroupList& list, const Slot& last);
+  void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
+                   bool collectSites, ErrorLog& errors);
+};
+
+uint32_t StatsStore::Impl::siteId(std::string_view text) {
+  if (lastSite != 0 && text == lastSiteText) return lastSite;
+  uint32_t id;
+  if (const uint32_t* found = siteByText.find(text)) {
+    id = *found;
+  } else {
+    id = static_cast<uint32_t>(sites.size());
+    SiteEntry& site = sites.emplace_back();
+    site.text = text;
+    std::string folded(text);
+    foldInPlace(folded.data(), folded.size());
+    site.foldedId = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size() + 1));
+    siteByText.add(text, id);
+  }
+  lastSiteText.assign(text);
+  lastSite = id;
+  return id;
+}
+
+void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors) {
+  const uint32_t id = siteId(entry.site.view());
+  const uint64_t key = static_cast<uint64_t>(record.storeLink.id) << 32 | sites[id].foldedId;
+  if (!visited.insert(key)) return;  // a site's bytes are those of its first visit
+  const int64_t bytes = truncatedBytes(entry.received);
+  record.sites.push_back(SiteVisit{id, bytes});
+  if (static_cast<long double>(bytes) != entry.received) {
+    reportConvertingError(entry, bytes, errors);
+  }
+}
+
+void StatsStore::Impl::accountEntry(ClientStat& record, bool existing, const LogEntry& entry,
+                                    bool collectSites, ErrorLog& errors) {
+  if (existing) {
+    addAmounts(record, entry);
+  } else {
+    setAmounts(record, entry);
+  }
+  if (collectSites && entry.siteSet) fileSite(record, entry, errors);
+}
+
+// Folds the names of the members the walk up to `last` (included) examines.
+void StatsStore::Impl::foldExamined(GroupList& list, const Slot& last) {
+  Slot& next = list.folded;
+  while (!before(last, next) && next.group < list.groups.size()) {
+    std::vector<ClientStat*>& members = list.groups[next.group]->members;
+    if (next.member < members.size()) {
+      ClientStat& member = *members[next.member];
+      foldInPlace(member.name.data(), member.name.size());
+      ++next.member;
+    } else {
+      ++next.group;
+      next.member = 0;
+    }
+  }
+}
+
+void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool existing,
+                                   const LogEntry& entry, bool collectSites, ErrorLog& errors) {
+  GroupList& groups = groupList(list);
+  if (groups.groups.empty()) return;  // no group file: no membership at all
+  StoreLink& link = client.storeLink;
+  if (!link.linked) {
+    const FoldedCopy<64> key(client.name.view());
+    const Slot* found = groups.firstSlot.find(key.view());
+    Slot slot;
+    if (found != nullptr) {
+      slot = *found;
+      foldExamined(groups, slot);
+      ClientStat*& member = groups.groups[slot.group]->members[slot.member];
+      if (!existing && member != &client) {
+        client.alias.assign(member->alias.view());
+        member = &client;  // the client's own record takes the placeholder's place
+      }
+      link.nameFolded = true;
+    } else {
+      // Nobody lists the client: the last group collects it.
+      const uint32_t lastGroup = static_cast<uint32_t>(groups.groups.size() - 1);
+      foldExamined(groups, Slot{lastGroup, UINT32_MAX});
+      bool examinedAny = false;
+      for (const GroupStat* group : groups.groups) examinedAny |= !group->members.empty();
+      link.nameFolded = examinedAny;
+      std::vector<ClientStat*>& members = groups.groups[lastGroup]->members;
+      slot = Slot{lastGroup, static_cast<uint32_t>(members.size())};
+      if (!existing) {
+        client.alias.clear();
+        members.push_back(&client);
+        groups.firstSlot.add(key.view(), slot);
+      }
+    }
+    if (link.nameFolded) foldInPlace(client.name.data(), client.name.size());
+    link.group = groups.groups[slot.group];
+    link.groupIndex = slot.group;
+    link.memberIndex = slot.member;
+    link.linked = true;
+  } else {
+    // The walk would find the same member again; it folds what it passes.
+    const Slot slot{link.groupIndex, link.memberIndex};
+    if (!before(slot, groups.folded)) foldExamined(groups, slot);
+    if (!link.nameFolded) {
+      foldInPlace(client.name.data(), client.name.size());
+      link.nameFolded = true;
+    }
+  }
+  accountEntry(*link.group, true, entry, collectSites, errors);
+}
 
 StatsStore::StatsStore() : impl_(std::make_unique<Impl>()) {}
 StatsStore::~StatsStore() = default;
 
 GroupStat& StatsStore::addGroup(ClientList list, std::string_view name) {
-  GroupStat& group = impl_->groups.emplace_back();
+  GroupStat& group = impl_->newRecord(impl_->groupRecords);
   group.name = name;
-  (list == ClientList::kUsers ? impl_->userGroups : impl_->computerGroups).push_back(&group);
+  impl_->groupList(list).groups.push_back(&group);
   return group;
 }
 
@@ -27,20 +272,71 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
   ClientStat& placeholder = impl_->placeholders.emplace_back();
   placeholder.name = name;
   placeholder.alias = alias;
+  // Find the group's list and position, to index the member's first slot.
+  for (ClientList list : {ClientList::kUsers, ClientList::kComputers}) {
+    GroupList& groups = impl_->groupList(list);
+    for (uint32_t g = 0; g < groups.groups.size(); ++g) {
+      if (groups.groups[g] != &group) continue;
+      const Slot slot{g, static_cast<uint32_t>(group.members.size())};
+      groups.firstSlot.add(FoldedCopy<64>(placeholder.name.view()).view(), slot);
+    }
+  }
   group.members.push_back(&placeholder);
 }
 
-void StatsStore::newrec(std::string_view, ClientList, const LogEntry&, bool, ErrorLog&) {}
-
-const std::deque<ClientStat>& StatsStore::computers() const { return impl_->computers; }
-const std::deque<ClientStat>& StatsStore::users() const { return impl_->users; }
-const std::vector<GroupStat*>& StatsStore::userGroups() const { return impl_->userGroups; }
-const std::vector<GroupStat*>& StatsStore::computerGroups() const {
-  return impl_->computerGroups;
+void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
+                        bool collectSites, ErrorLog& errors) {
+  RecordList& records = impl_->recordList(list);
+  ClientStat* record = nullptr;
+  if (records.lastRecord != nullptr && key == records.lastKey.view()) {
+    record = records.lastRecord;
+  } else {
+    const FoldedCopy<64> folded(key);
+    if (ClientStat** found = records.byName.find(folded.view())) record = *found;
+    records.lastKey.assign(key);
+  }
+  if (record != nullptr) {
+    records.lastRecord = record;
+    impl_->accountEntry(*record, true, entry, collectSites, errors);
+    impl_->linkToGroup(*record, list, true, entry, collectSites, errors);
+    return;
+  }
+  record = &impl_->newRecord(records.records);
+  record->name.assign(key);
+  records.byName.add(FoldedCopy<64>(record->name.view()).view(), record);
+  records.lastKey.assign(key);
+  records.lastRecord = record;
+  impl_->accountEntry(*record, false, entry, collectSites, errors);
+  impl_->linkToGroup(*record, list, false, entry, collectSites, errors);
 }
 
-std::string_view StatsStore::siteText(uint32_t) const { return {}; }
+const std::deque<ClientStat>& StatsStore::computers() const { return impl_->computers.records; }
+const std::deque<ClientStat>& StatsStore::users() const { return impl_->users.records; }
+const std::vector<GroupStat*>& StatsStore::userGroups() const { return impl_->userGroups.groups; }
+const std::vector<GroupStat*>& StatsStore::computerGroups() const {
+  return impl_->computerGroups.groups;
+}
 
-void StatsStore::sortGroupMembers(int32_t) {}
+std::string_view StatsStore::siteText(uint32_t site) const {
+  return site < impl_->sites.size() ? std::string_view(impl_->sites[site].text)
+                                    : std::string_view();
+}
+
+void StatsStore::sortGroupMembers(int32_t sortOrder) {
+  for (GroupList* list : {&impl_->userGroups, &impl_->computerGroups}) {
+    for (GroupStat* group : list->groups) {
+      std::vector<ClientStat*>& members = group->members;
+      if (sortOrder == kSortTraffic) {
+        std::stable_sort(members.begin(), members.end(), [](const ClientStat* a, const ClientStat* b) {
+          return a->received > b->received;
+        });
+      } else if (sortOrder == kSortName) {
+        std::stable_sort(members.begin(), members.end(), [](const ClientStat* a, const ClientStat* b) {
+          return a->name.view() < b->name.view();
+        });
+      }
+    }
+  }
+}
 
 }  // namespace ornix

@@ -1,0 +1,212 @@
+#include "stats/stats_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/error_log.h"
+#include "run/run_settings.h"
+
+namespace ornix {
+namespace {
+
+// A store with two user groups, Office (john, Mary) and Rest (Anna), and one
+// computer group; entries are accounted the way the HTTP scan does.
+class StatsStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    GroupStat& office = store_.addGroup(ClientList::kUsers, "Office");
+    store_.addMember(office, "john", "John Smith");
+    store_.addMember(office, "Mary", "Mary Brown");
+    GroupStat& rest = store_.addGroup(ClientList::kUsers, "Rest");
+    store_.addMember(rest, "Anna", "Anna K.");
+    GroupStat& lan = store_.addGroup(ClientList::kComputers, "LAN");
+    store_.addMember(lan, "10.0.0.7", "desk");
+  }
+
+  void count(std::string_view user, long double received, std::string_view site = "",
+             bool collectSites = false) {
+    entry_.clearAmounts();
+    entry_.received = received;
+    if (!site.empty()) {
+      entry_.site = site;
+      entry_.siteSet = true;
+    }
+    store_.newrec(user, ClientList::kUsers, entry_, collectSites, errors_);
+  }
+
+  const ClientStat& user(size_t i) { return store_.users()[i]; }
+  const GroupStat& userGroup(size_t i) { return *store_.userGroups()[i]; }
+
+  StatsStore store_;
+  LogEntry entry_;
+  ErrorLog errors_;
+};
+
+TEST_F(StatsStoreTest, OneRecordPerKeyWhateverItsCase) {
+  count("Frank", 10);
+  count("FRANK", 100);
+  count("frank", 1);
+  ASSERT_EQ(1u, store_.users().size());
+  EXPECT_EQ(111, user(0).received);
+  EXPECT_EQ("frank", user(0).name.view());  // folded by the group walk
+}
+
+TEST_F(StatsStoreTest, FirstEntrySetsLaterEntriesAdd) {
+  entry_.clearAmounts();
+  entry_.sent = 5;
+  entry_.pop3RemoteMessages = 2;
+  store_.newrec("john", ClientList::kUsers, entry_, false, errors_);
+  entry_.sent = 100;
+  entry_.pop3RemoteMessages = 3;
+  store_.newrec("john", ClientList::kUsers, entry_, false, errors_);
+  EXPECT_EQ(105, user(0).sent);
+  EXPECT_EQ(5, user(0).pop3RemoteMessages);
+  EXPECT_EQ(105, userGroup(0).sent);
+  EXPECT_EQ(5, userGroup(0).pop3RemoteMessages);
+}
+
+TEST_F(StatsStoreTest, ClientTakesItsPlaceholdersPlaceAndAlias) {
+  count("MARY", 7);
+  count("mary", 3);
+  const GroupStat& office = userGroup(0);
+  ASSERT_EQ(2u, office.members.size());
+  EXPECT_EQ(&user(0), office.members[1]);
+  EXPECT_EQ("Mary Brown", user(0).alias.view());
+  EXPECT_EQ(10, office.received);
+  EXPECT_EQ(0, office.members[0]->received);  // john: a placeholder, never seen
+  EXPECT_EQ("John Smith", office.members[0]->alias.view());
+}
+
+TEST_F(StatsStoreTest, UnlistedClientJoinsTheLastGroupWithoutAlias) {
+  count("zoe", 4);
+  const GroupStat& rest = userGroup(1);
+  ASSERT_EQ(2u, rest.members.size());
+  EXPECT_EQ(&user(0), rest.members[1]);
+  EXPECT_EQ("", user(0).alias.view());
+  EXPECT_EQ(4, rest.received);
+  EXPECT_EQ(0, userGroup(0).received);
+}
+
+TEST_F(StatsStoreTest, TheWalkFoldsTheMembersItExamines) {
+  count("JOHN", 1);  // found first: nothing after it is examined
+  EXPECT_EQ("john", user(0).name.view());
+  EXPECT_EQ("Mary", userGroup(0).members[1]->name.view());
+  EXPECT_EQ("Anna", userGroup(1).members[0]->name.view());
+  count("Anna", 1);  // the walk passes Mary on its way to Anna
+  EXPECT_EQ("mary", userGroup(0).members[1]->name.view());
+  EXPECT_EQ("anna", user(1).name.view());
+}
+
+TEST(StatsStoreGroupsTest, WithoutGroupsThereIsNoMembershipAndNoFolding) {
+  StatsStore store;
+  LogEntry entry;
+  ErrorLog errors;
+  entry.received = 3;
+  store.newrec("Anna", ClientList::kUsers, entry, false, errors);
+  store.newrec("anna", ClientList::kUsers, entry, false, errors);
+  ASSERT_EQ(1u, store.users().size());
+  EXPECT_EQ("Anna", store.users()[0].name.view());
+  EXPECT_EQ(6, store.users()[0].received);
+}
+
+TEST(StatsStoreGroupsTest, AClientIsFoldedOnceTheWalkExaminesAnyMember) {
+  StatsStore store;
+  LogEntry entry;
+  ErrorLog errors;
+  store.addGroup(ClientList::kUsers, "Empty");
+  store.newrec("Anna", ClientList::kUsers, entry, false, errors);
+  EXPECT_EQ("Anna", store.users()[0].name.view());  // no member to compare with yet
+  store.newrec("ANNA", ClientList::kUsers, entry, false, errors);
+  EXPECT_EQ("anna", store.users()[0].name.view());  // now it is a member itself
+  EXPECT_EQ(1u, store.userGroups()[0]->members.size());
+}
+
+TEST_F(StatsStoreTest, ComputersUseTheComputerGroups) {
+  entry_.clearAmounts();
+  entry_.received = 9;
+  store_.newrec("10.0.0.7", ClientList::kComputers, entry_, false, errors_);
+  ASSERT_EQ(1u, store_.computers().size());
+  EXPECT_EQ("desk", store_.computers()[0].alias.view());
+  EXPECT_EQ(9, store_.computerGroups()[0]->received);
+  EXPECT_TRUE(store_.users().empty());
+}
+
+TEST_F(StatsStoreTest, SitesAreFiledOnlyWhenCollectedAndOnlyOnFirstVisit) {
+  count("john", 500, "http://srv/", false);
+  EXPECT_TRUE(user(0).sites.empty());
+  count("john", 700, "http://srv/", true);
+  count("john", 900, "HTTP://SRV/", true);  // the same site in another case
+  count("john", 50, "http://other/", true);
+  ASSERT_EQ(2u, user(0).sites.size());
+  EXPECT_EQ("http://srv/", store_.siteText(user(0).sites[0].site));
+  EXPECT_EQ(700, user(0).sites[0].bytes);
+  EXPECT_EQ("http://other/", store_.siteText(user(0).sites[1].site));
+  ASSERT_EQ(2u, userGroup(0).sites.size());  // the group files sites too
+  EXPECT_EQ(700, userGroup(0).sites[0].bytes);
+  EXPECT_EQ("", errors_.text());
+}
+
+TEST_F(StatsStoreTest, EachRecordKeepsTheFormItFirstSaw) {
+  count("john", 1, "http://SRV/", true);
+  count("mary", 2, "http://srv/", true);
+  EXPECT_EQ("http://SRV/", store_.siteText(user(0).sites[0].site));
+  EXPECT_EQ("http://srv/", store_.siteText(user(1).sites[0].site));
+  ASSERT_EQ(1u, userGroup(0).sites.size());  // Office saw it first as http://SRV/
+  EXPECT_EQ("http://SRV/", store_.siteText(userGroup(0).sites[0].site));
+}
+
+TEST_F(StatsStoreTest, LinesThatSetNoSiteFileNone) {
+  entry_.clearAmounts();
+  entry_.site = "http://old/";  // left over from an earlier GET line
+  entry_.received = 10;
+  store_.newrec("john", ClientList::kUsers, entry_, true, errors_);
+  EXPECT_TRUE(user(0).sites.empty());
+}
+
+TEST_F(StatsStoreTest, AFractionalByteCountIsReportedAsAConvertingError) {
+  count("john", 1234.5L, "http://srv/", true);
+  ASSERT_EQ(1u, user(0).sites.size());
+  EXPECT_EQ(1234, user(0).sites[0].bytes);
+  const std::string line =
+      "http://srv/ converting error! 000000000001234 :     1234.5000000 1234 0.5\n";
+  EXPECT_EQ(line + line, errors_.text());  // once for the user, once for its group
+}
+
+TEST_F(StatsStoreTest, AByteCountBeyond64BitsSaturates) {
+  count("john", 1e30L, "http://srv/", true);
+  EXPECT_EQ(INT64_MAX, user(0).sites[0].bytes);
+  EXPECT_NE(std::string::npos, errors_.text().find(" converting error! 9223372036854775807 : "));
+}
+
+TEST_F(StatsStoreTest, SortingMembersIsStable) {
+  count("zoe", 5);
+  count("adam", 5);
+  count("Anna", 1);
+  store_.sortGroupMembers(kSortTraffic);
+  const GroupStat& rest = userGroup(1);
+  ASSERT_EQ(3u, rest.members.size());
+  EXPECT_EQ("zoe", rest.members[0]->name.view());
+  EXPECT_EQ("adam", rest.members[1]->name.view());
+  EXPECT_EQ("anna", rest.members[2]->name.view());
+  store_.sortGroupMembers(kSortName);
+  EXPECT_EQ("adam", rest.members[0]->name.view());
+  EXPECT_EQ("anna", rest.members[1]->name.view());
+  EXPECT_EQ("zoe", rest.members[2]->name.view());
+}
+
+TEST(StatsStoreGroupsTest, NameOrderIsByteWise) {
+  StatsStore store;
+  GroupStat& group = store.addGroup(ClientList::kComputers, "G");
+  store.addMember(group, "alpha", "a");
+  store.addMember(group, "Beta", "b");
+  store.sortGroupMembers(kSortName);
+  EXPECT_EQ("Beta", group.members[0]->name.view());  // "B" before "a"
+  EXPECT_EQ("alpha", group.members[1]->name.view());
+  store.sortGroupMembers(kSortNone);
+  EXPECT_EQ("Beta", group.members[0]->name.view());
+}
+
+}  // namespace
+}  // namespace ornix

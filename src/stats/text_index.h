@@ -1,0 +1,109 @@
+// TextIndex<V>: a hash index from texts to small values, in one flat
+// open-addressing table with the keys kept in an append-only arena. The
+// store's lookups (records by name, members by name, sites by text) go
+// through it; it allocates only when a new key is added.
+#ifndef ORNIX_STATS_TEXT_INDEX_H_
+#define ORNIX_STATS_TEXT_INDEX_H_
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ornix {
+
+// A fast 64-bit hash of a short text: 8 bytes at a time, mixed by multiply.
+inline uint64_t hashText(std::string_view text) {
+  constexpr uint64_t kMul = 0x9e3779b97f4a7c15ULL;
+  uint64_t h = 0x243f6a8885a308d3ULL ^ (text.size() * kMul);
+  const char* p = text.data();
+  size_t n = text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * kMul;
+    h ^= h >> 29;
+  }
+  if (n > 0) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, n);
+    h = (h ^ word) * kMul;
+    h ^= h >> 29;
+  }
+  h *= kMul;
+  return h ^ (h >> 32);
+}
+
+template <typename V>
+class TextIndex {
+ public:
+  TextIndex() : slots_(kInitialSlots) {}
+
+  // The value of `key`, or nullptr. The pointer is valid until the next add.
+  V* find(std::string_view key) { return findHashed(key, hashText(key)); }
+
+  V* findHashed(std::string_view key, uint64_t hash) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.length == kEmpty) return nullptr;
+      if (slot.hash == hash && keyOf(slot) == key) return &slot.value;
+    }
+  }
+
+  // Adds `key` with `value` unless the key is there; returns the key's value.
+  V& add(std::string_view key, const V& value) {
+    const uint64_t hash = hashText(key);
+    if (V* found = findHashed(key, hash)) return *found;
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+    Slot& slot = freeSlot(slots_, hash);
+    slot.hash = hash;
+    slot.offset = static_cast<uint32_t>(keys_.size());
+    slot.length = static_cast<uint32_t>(key.size());
+    slot.value = value;
+    keys_.append(key);
+    ++count_;
+    return slot.value;
+  }
+
+  size_t size() const { return count_; }
+
+ private:
+  static constexpr size_t kInitialSlots = 64;  // a power of two
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+
+  struct Slot {
+    uint64_t hash = 0;
+    uint32_t offset = 0;
+    uint32_t length = kEmpty;
+    V value{};
+  };
+
+  std::string_view keyOf(const Slot& slot) const {
+    return std::string_view(keys_).substr(slot.offset, slot.length);
+  }
+
+  static Slot& freeSlot(std::vector<Slot>& slots, uint64_t hash) {
+    const size_t mask = slots.size() - 1;
+    size_t i = hash & mask;
+    while (slots[i].length != kEmpty) i = (i + 1) & mask;
+    return slots[i];
+  }
+
+  void grow() {
+    std::vector<Slot> bigger(slots_.size() * 2);
+    for (const Slot& slot : slots_) {
+      if (slot.length != kEmpty) freeSlot(bigger, slot.hash) = slot;
+    }
+    slots_.swap(bigger);
+  }
+
+  std::vector<Slot> slots_;
+  std::string keys_;  // every key, one after another
+  size_t count_ = 0;
+};
+
+}  // namespace ornix
+
+#endif  // ORNIX_STATS_TEXT_INDEX_H_
