@@ -19,7 +19,8 @@ Pieces readAll(const std::string& path, size_t bufferSize = LineReader::kScanBuf
   EXPECT_TRUE(reader.open(path));
   Pieces pieces;
   std::span<char> line;
-  while (reader.next(line)) pieces.emplace_back(std::string(line.data(), line.size()), reader.position());
+  while (reader.next(line))
+    pieces.emplace_back(std::string(line.data(), line.size()), reader.position());
   return pieces;
 }
 
@@ -62,8 +63,7 @@ TEST(LineReaderTest, CutsPiecesAndFoldsCrLf) {
       {"break in a piece of its own", x1999 + "\n", {{x1999, 1999}, {"\n", 2000}}},
       {"folded break in a piece of its own", x1999 + "\r\n", {{x1999, 1999}, {"\n", 2001}}},
       {"cr at the limit", x1998 + "\ry\n", {{x1998 + "\r", 1999}, {"y\n", 2001}}},
-      {"long line", std::string(4000, 'x') + "\n",
-       {{x1999, 1999}, {x1999, 3998}, {"xx\n", 4001}}},
+      {"long line", std::string(4000, 'x') + "\n", {{x1999, 1999}, {x1999, 3998}, {"xx\n", 4001}}},
   };
   testing::TempFolder dir;
   for (const Case& c : kCases) {
