@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "logs/dial_reader.h"
 #include "logs/http_scan.h"
@@ -50,13 +49,6 @@ std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, std::FILE* e
   return std::make_unique<ErrorLog>(file, true);
 }
 
-// Until the POP3 account table is read from its file, the mail reader sees
-// no accounts.
-class NoPop3Accounts : public Pop3AccountSource {
- public:
-  std::vector<pop3l> readAccounts() const override { return {}; }
-};
-
 void writeOut(std::FILE* stream, const std::string& text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
@@ -91,8 +83,8 @@ int runMain(std::span<const std::string> words, const Environment& env) {
 
   std::unique_ptr<ErrorLog> errors = openErrorLog(settings, env.err);
   if (settings.mail != 0) {
-    const NoPop3Accounts pop3Accounts;
-    parsemail(settings, run.mailAddressMap, pop3Accounts, run.entry, run.store, run.totals,
+    const std::unique_ptr<Pop3AccountSource> pop3Accounts = platformPop3Source(settings);
+    parsemail(settings, run.mailAddressMap, *pop3Accounts, run.entry, run.store, run.totals,
               *errors);
   }
   if (settings.dial == 1) parsedial(settings, run.entry, run.dialConnections, run.totals, *errors);
