@@ -190,6 +190,10 @@ TEST(MailReaderTest, KeepsTheRunTotalsOfEveryKind) {
        0, 0, 0, 0},
       {"received bytes overflow", with(kReceived, "(512", "(9223372036854775808"), 1, 0, 0, 0, 0,
        0, 0, 0, 0},
+      {"message counts past the 32-bit total",
+       with(kPop3, "download: 3", "download: 2147483647") +
+           with(kPop3, "download: 3", "download: 1"),
+       1, 24690, 2147483647, 0, 0, 0, 0, 0, 0},
       {"received bytes over 32 bits", with(kReceived, "(512", "(5000000000"), 0, 5000000000, 1, 0,
        0, 5000000000, 1, 0, 0},
       {"delivered bytes no number", with(kDelivered, "(1000 bytes)", "(- bytes)"), 1, 0, 0, 0, 0, 0,
@@ -322,6 +326,20 @@ TEST(MailReaderTest, QueuedLinesCountForTheMappedSender) {
   EXPECT_EQ((std::vector<std::string>{"carl@corp.local"}), unmapped.userNames());
   const MailRun noMap(kQueued, MailSetup{});
   EXPECT_EQ((std::vector<std::string>{"ANNA@corp.local"}), noMap.userNames());
+}
+
+TEST(MailReaderTest, LongAddressesAreCutToTheirFields) {
+  // A queued sender keeps 127 characters for the mapping, and a key 63.
+  const std::string sender = std::string(120, 'q') + "@corp.local";  // 131 characters
+  MailAddressMap map(1);
+  map[0].userName = "quinn";
+  map[0].addresses = {sender.substr(0, 127)};
+  const MailRun mapped(with(kQueued, "ANNA@corp.local", sender), withAddresses(map));
+  EXPECT_EQ((std::vector<std::string>{"quinn"}), mapped.userNames());
+
+  const MailRun unmapped(with(kDelivered, "Bob@corp.local", sender), loginFilter("*"));
+  ASSERT_EQ(2u, unmapped.store.users().size());
+  EXPECT_EQ(sender.substr(0, 63), unmapped.store.users()[0].name.view());
 }
 
 TEST(MailReaderTest, DeliveryCountsForRecipientAndSender) {
