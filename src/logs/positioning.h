@@ -13,20 +13,35 @@
 
 namespace ornix {
 
-// The start of the line that contains byte `offset` of the open file (the
-// next line's start when `offset` sits on a line break).
 class LineReader;
+
+// The line-start search: the start of the line that contains byte `offset`
+// of the file open in `reader` (the next line's start when `offset` sits on
+// a line break, CR-LF included). A negative offset cannot be sought: the
+// search starts from the reader's position instead. At the end of the file
+// the byte before the last one is looked at, so the last line's start
+// comes back. Reads backwards in blocks through reader.readAt; the reader's
+// piece position is not moved.
 int64_t findLineStart(LineReader& reader, int64_t offset);
 
 // HTTP log: the start of a line close to the first line stamped at or after
-// `target`. Probe lines are parsed as HTTP lines into `entry`; a probe that
-// does not convert writes "bad data in line %d in %s\n" and counts an error.
+// `target`. Probe lines are parsed as HTTP lines (httpline) into `entry`,
+// which keeps what the last probe left; a probe that does not convert writes
+// "bad data in line %d in %s\n" (entry.lineNumber, `path`), counts an error
+// and is judged by the previous entry.time. Returns 0 for a file that cannot
+// be opened. entry.line is left empty.
 int64_t getposhttp(const std::string& path, double target, int currentYear, int32_t urlLevel,
                    LogEntry& entry, RunTotals& totals, ErrorLog& errors);
 
 // Dial and mail logs: the same search with the timestamp at offset 0 of a
-// probe line and its own stop rule; returns the file size when a probe
-// reaches the end of the file.
+// probe line (only the timestamp parts, tag and time of `entry` change) and
+// its own stop rule: the first probe stamped at or after `target`, or a
+// probe line at least as long as the window. A probe that does not convert
+// writes "bad data in line %ld in %s\n" and counts an error. Returns the
+// file size when a probe read reaches the end of the file, and stops when a
+// pass leaves the window as it was (tiny windows of one- or two-character
+// lines). Returns 0 for a file that cannot be opened. entry.line is left
+// empty.
 int64_t getposlog(const std::string& path, double target, int currentYear, LogEntry& entry,
                   RunTotals& totals, ErrorLog& errors);
 

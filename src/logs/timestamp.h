@@ -16,14 +16,21 @@ namespace ornix {
 // 1..12 for an exact, case-sensitive "Jan" .. "Dec", else 0.
 int32_t monthdecode(std::string_view word);
 
+// Overwrites with blanks the three separators of the timestamp whose "[" is
+// at `line[bracket]`: bracket+3, +7 and +12, as far as they fall on the
+// line's text (never past its end, never on its final line break).
+void blankSeparators(std::span<char> line, size_t bracket);
+
 // Decodes the timestamp whose "[" is at `line[bracket]`: blanks the
-// separators at bracket+3, +7 and +12 in `line` itself (those inside the
-// line), reads day, month word, year, hour, minute and second into `entry`,
-// the tag word after "] " into entry.tag (cleared when the line has none),
-// and the date-time into entry.time. Two-digit years are read relative to
-// `currentYear`. Returns false (bad data) when the six parts cannot all be
-// read, a number overflows, or they form no valid date and time; entry.time
-// then keeps its previous value.
+// separators (blankSeparators), reads day, month word, year, hour, minute
+// and second into `entry` as the text "[%d %s %d %d:%d:%d] %s" gives them
+// (blanks skipped before each number and word), the tag word after "]" into
+// entry.tag (cleared when the line yields none), and the date-time into
+// entry.time: the value parseDateTime gives for "%d.%d.%d %d:%d:%d" of the
+// parts, bit for bit; two-digit years are read relative to `currentYear`.
+// Returns false (bad data) when the six parts cannot all be read, a number
+// overflows, or they form no valid date and time; entry.time then keeps its
+// previous value. A `bracket` past the line is bad data.
 bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogEntry& entry);
 
 // The period test: begin <= time <= end, both ends included.

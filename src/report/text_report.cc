@@ -1,8 +1,87 @@
 #include "report/text_report.h"
 
+#include <string_view>
+
+#include "report/number_format.h"
+#include "report/text_tables.h"
+#include "run/banner.h"
+
 namespace ornix {
 
-void writeTextReport(const RunSettings&, const StatsStore&, DialConnections&, RunTotals&, double,
-                     OutBuffer&) {}
+namespace {
+
+constexpr size_t kSummaryRuleWidth = 82;
+
+bool isFilter(std::string_view filter) { return !filter.empty() && filter != "*"; }
+
+// The base of every received share: HTTP received, plus received mail when
+// the mail log is read; never 0.
+long double textReceivedBase(const RunSettings& settings, const RunTotals& totals) {
+  long double base = totals.totalReceived;
+  if (settings.mail != 0) base += totals.mailReceivedBytes;
+  return base == 0 ? 1 : base;
+}
+
+// Carries the record's seconds into minutes and minutes into hours, in the
+// record itself, and writes its row.
+void writeDialRow(DialStat& dial, OutBuffer& out) {
+  dial.minutes += dial.seconds / 60;
+  dial.seconds %= 60;
+  dial.hours += dial.minutes / 60;
+  dial.minutes %= 60;
+  char cell[64];
+  std::snprintf(cell, sizeof cell, "%02d:%02d:%02d%8ld", dial.hours, dial.minutes, dial.seconds,
+                static_cast<long>(dial.dials));
+  out.printf("%16s    %15s\n", dial.name.c_str(), cell);
+}
+
+void writeDialSection(DialConnections& dialConnections, const RunTotals& totals,
+                      OutBuffer& out) {
+  out.write("\n\n\nDial statistic:\n\n");
+  out.write("   Connection name    time       dials\n\n");
+  for (DialStat& dial : dialConnections) writeDialRow(dial, out);
+  char total[48];
+  std::snprintf(total, sizeof total, "%02d:%02d:%02d", totals.dialHours, totals.dialMinutes,
+                totals.dialSeconds);
+  out.printf("\n\nSummary dial time %s\n\n", total);
+}
+
+}  // namespace
+
+void writeTextReport(const RunSettings& settings, const StatsStore& store,
+                     DialConnections& dialConnections, const RunTotals& totals, double now,
+                     OutBuffer& out) {
+  out.printf("\n\n%s statistic from %s to %s\n\n", settings.ServerName.c_str(),
+             dateTimeText(settings.begin).c_str(), dateTimeText(settings.end).c_str());
+  // The filter lines end without a newline: the next section starts with one.
+  if (isFilter(settings.ip.view())) out.printf("\n for ip=\"%s\"", settings.ip.c_str());
+  if (isFilter(settings.login.view())) out.printf("\n for user=\"%s\"", settings.login.c_str());
+
+  const TextTableContext tables{settings, totals, textReceivedBase(settings, totals), out};
+  writeGroupSection(tables, store.computerGroups(), "Computer", "IP");
+  writeGroupSection(tables, store.userGroups(), "Users", "user");
+
+  out.write("\nSummary group statistic\n\n");
+  writeStatTable(tables, store.userGroups(), "group");
+  out.repeat('=', kSummaryRuleWidth);
+  out.write("\n\n");
+
+  if (settings.http != 0) {
+    out.printf("\n\nSummary proxy traffic: received %s Mb    send %s Mb\n",
+               mbText(tables.receivedBase, settings.kb).c_str(),
+               mbText(totals.totalSent + totals.relaySentBytes, settings.kb).c_str());
+  }
+  if (settings.dial == 1) writeDialSection(dialConnections, totals, out);
+  if (totals.errorCount != 0) {
+    out.printf("\nerrors detected %ld\n\n", static_cast<long>(totals.errorCount));
+  }
+  out.printf("\nProcessing %g Mb in all logs, working time %s\n",
+             megabytesScanned(totals.bytesScanned, settings.kb),
+             workingTimeText(totals.runStart, now).c_str());
+  out.printf("\n\n\nGenerated %s in %s", kBanner, dateTimeText(now).c_str());
+  out.write("\n");
+  out.write(kContactLine1);
+  out.write(kContactLine2);
+}
 
 }  // namespace ornix

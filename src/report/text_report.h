@@ -1,4 +1,6 @@
-// writeTextReport: the text report. (Being built: for now it writes nothing.)
+// writeTextReport: the text report, the default output of a run. This unit
+// owns the order of its sections, the heading, the proxy and dial summaries
+// and the closing lines; the statistics tables are text_tables'.
 #ifndef ORNIX_REPORT_TEXT_REPORT_H_
 #define ORNIX_REPORT_TEXT_REPORT_H_
 
@@ -10,9 +12,16 @@
 
 namespace ornix {
 
-// `now` is the moment of writing, for the working time and the closing line.
+// Writes the whole report to `out`: heading and filter lines, the computer
+// and user group sections, the summary group table, the proxy summary (when
+// `http` is on), the dial statistic (when `dial` is 1), the error count (when
+// not 0), the volume and working time, and the closing lines. `now` is the
+// moment of writing, for the working time and the closing line. The one
+// change that outlives the call: each DialStat's time is carried (seconds
+// into minutes, minutes into hours) as it is printed. Call after the logs are
+// read and the member lists sorted.
 void writeTextReport(const RunSettings& settings, const StatsStore& store,
-                     DialConnections& dialConnections, RunTotals& totals, double now,
+                     DialConnections& dialConnections, const RunTotals& totals, double now,
                      OutBuffer& out);
 
 }  // namespace ornix

@@ -33,7 +33,7 @@ chmod 777 "$work/out" "$work/server"
 # copies keep the test independent of the build tree's permissions.
 cp "$binary" "$work/bin/ornix"
 cp "$examples"/*.log "$work/logs/" 2>/dev/null
-for group in users.ini ip.ini mail.ini; do
+for group in users.ini ip.ini mail.ini pop3.reg; do
   [ -f "$examples/$group" ] && cp "$examples/$group" "$work/bin/"
 done
 cat >"$work/bin/ornix.ini" <<INI

@@ -1,0 +1,158 @@
+#include "logs/http_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run/date_time.h"
+
+namespace ornix {
+namespace {
+
+constexpr int kYear = 2026;
+constexpr char kStamp[] = "[05/Nov/2002:20:07:04 +0100]";
+
+struct Parsed {
+  HttpLineResult result;
+  LogEntry entry;
+  std::string after;  // the line buffer afterwards
+};
+
+Parsed parse(const std::string& text, int32_t urlLevel = 1) {
+  Parsed p;
+  p.entry.clientAddress = "prev";
+  p.entry.loginName = "prev";
+  p.entry.site = "previous";
+  p.entry.time = 1.5;
+  p.after = text;
+  p.entry.line = std::span<char>(p.after.data(), p.after.size());
+  p.result = httpline(p.entry, urlLevel, kYear);
+  return p;
+}
+
+std::string line(const std::string& head, const std::string& request, const std::string& bytes) {
+  return head + " " + kStamp + " \"" + request + " HTTP/1.0\" 200 " + bytes + "\n";
+}
+
+TEST(HttpLineTest, ParsesTheColumns) {
+  const std::string a40(40, 'a'), l70(70, 'l');
+  struct Case {
+    std::string name, line;
+    std::string client, login;
+    long double received, sent;
+    std::string site;
+    bool siteSet;
+  };
+  const Case kCases[] = {
+      {"example", line("10.0.0.7 - anna", "GET http://srv/a/b/x.gif", "5120"), "10.0.0.7", "anna",
+       5120, 0, "http://srv/", true},
+      {"post", line("10.0.0.7 - anna", "POST http://srv/a/b/x.gif", "5120"), "10.0.0.7", "anna", 0,
+       5120, "previous", false},
+      {"dashes", line("10.0.0.7 - -", "GET http://srv/a/b/x.gif", "-"), "10.0.0.7", "-", 0, 0,
+       "http://srv/", true},
+      {"two columns", line("10.0.0.7 anna", "GET http://srv/", "7"), "10.0.0.7", "", 7, 0,
+       "http://srv/", true},
+      {"blanks in the login", line("10.0.0.7 - anna maria", "HEAD http://srv/", "7"), "10.0.0.7",
+       "anna maria", 7, 0, "previous", false},
+      {"get inside the login", line("10.0.0.7 - GETTER", "HEAD http://srv/x", "10"), "10.0.0.7",
+       "GETTER", 10, 0, "ER", true},
+      {"long first token", line(a40 + " - bob", "GET http://srv/", "1"), a40.substr(0, 31), "bob",
+       1, 0, "http://srv/", true},
+      {"long login", line("10.0.0.7 - " + l70, "GET http://srv/", "1"), "10.0.0.7",
+       l70.substr(0, 63), 1, 0, "http://srv/", true},
+      {"get at the very end", "10.0.0.7 - u " + std::string(kStamp) + " 5 GET", "10.0.0.7", "u", 0,
+       0, "", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Parsed p = parse(c.line);
+    ASSERT_EQ(HttpLineResult::kOk, p.result);
+    EXPECT_EQ(c.client, p.entry.clientAddress.view());
+    EXPECT_EQ(c.login, p.entry.loginName.view());
+    EXPECT_EQ(c.received, p.entry.received);
+    EXPECT_EQ(c.sent, p.entry.sent);
+    EXPECT_EQ(c.site, p.entry.site.view());
+    EXPECT_EQ(c.siteSet, p.entry.siteSet);
+    EXPECT_EQ(encodeDateTime(2002, 11, 5, 20, 7, 4, 0), p.entry.time);
+    EXPECT_NE(std::string::npos, p.after.find("[05 Nov 2002 20:07:04 +0100]"));
+  }
+}
+
+TEST(HttpLineTest, ByteCounts) {
+  struct Case {
+    std::string token;
+    long double received;
+  };
+  const Case kCases[] = {
+      {"5120", 5120},
+      {"0", 0},
+      {"1234567890123456789", 1234567890123456789.0L},  // 19 digits: the plain path
+      {"18446744073709551616", 18446744073709551616.0L},
+      {"1.5e3", 1500},
+      {"1234.5", 1234.5L},
+      {"+7", 7},
+      {"-5", -5},
+      {"0x10", 16},
+      {"12abc", 12},
+      {"-", 0},
+      {"inf", 0},
+      {"nan", 0},
+      {"1e99999", 0},  // infinite
+      {"", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.token);
+    const Parsed p = parse(line("10.0.0.7 - anna", "GET http://srv/", c.token));
+    ASSERT_EQ(HttpLineResult::kOk, p.result);
+    EXPECT_EQ(c.received, p.entry.received);
+  }
+}
+
+TEST(HttpLineTest, SiteCutAtTheUrlLevel) {
+  struct Case {
+    int32_t urlLevel;
+    std::string site;
+  };
+  const Case kCases[] = {
+      {-2, ""},
+      {-1, "http:/"},
+      {0, "http://"},
+      {1, "http://srv/"},
+      {2, "http://srv/a/"},
+      {3, "http://srv/a/b/"},
+      {4, "http://srv/a/b/x.gif"},
+      {2147483647, "http://srv/a/b/x.gif"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.urlLevel);
+    const Parsed p = parse(line("10.0.0.7 - anna", "GET http://srv/a/b/x.gif", "1"), c.urlLevel);
+    ASSERT_EQ(HttpLineResult::kOk, p.result);
+    EXPECT_EQ(c.site, p.entry.site.view());
+  }
+}
+
+TEST(HttpLineTest, NoBracketAndBadData) {
+  const Parsed none = parse("10.0.0.7 - anna no stamp 200 5\n");
+  EXPECT_EQ(HttpLineResult::kNoBracket, none.result);
+  EXPECT_EQ("prev", none.entry.clientAddress.view());
+  EXPECT_EQ("prev", none.entry.loginName.view());
+  EXPECT_EQ(0, none.entry.received);
+  EXPECT_EQ("10.0.0.7 - anna no stamp 200 5\n", none.after);
+
+  // A month in lower case: the columns before the stamp are read, the rest
+  // is not, and the time stays.
+  const Parsed bad =
+      parse("10.0.0.7 - anna [05/nov/2002:20:07:04 +0100] \"GET http://srv/ HTTP/1.0\" 200 5\n");
+  EXPECT_EQ(HttpLineResult::kBadData, bad.result);
+  EXPECT_EQ("10.0.0.7", bad.entry.clientAddress.view());
+  EXPECT_EQ("anna", bad.entry.loginName.view());
+  EXPECT_EQ(0, bad.entry.received);
+  EXPECT_EQ("previous", bad.entry.site.view());
+  EXPECT_FALSE(bad.entry.siteSet);
+  EXPECT_EQ(1.5, bad.entry.time);
+  EXPECT_EQ("10.0.0.7 - anna [05 nov 2002 20:07:04 +0100] \"GET http://srv/ HTTP/1.0\" 200 5\n",
+            bad.after);
+}
+
+}  // namespace
+}  // namespace ornix

@@ -1,0 +1,214 @@
+#include "logs/http_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "logs/log_test_util.h"
+#include "run/date_time.h"
+
+namespace ornix {
+namespace {
+
+constexpr int kYear = 2026;
+
+double at(int day, int hour) { return encodeDateTime(2002, 11, day, hour, 0, 0, 0); }
+
+std::string httpLine(const char* client, const char* login, int day, int hour,
+                     const std::string& request, const char* bytes, const char* eol = "\n") {
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "[%02d/Nov/2002:%02d:00:00 +0100]", day, hour);
+  return std::string(client) + " - " + login + " " + stamp + " \"" + request + " HTTP/1.0\" 200 " +
+         bytes + eol;
+}
+
+// One scan of a log written to a temporary file, with the run's pieces.
+class HttpScanTest : public ::testing::Test {
+ protected:
+  HttpScanTest() {
+    applyDefaults(settings_, kYear);
+    settings_.begin = at(5, 10);
+    settings_.end = at(5, 20);
+  }
+
+  void scan(const std::string& log) {
+    settings_.httplog = dir_.write("http.log", log);
+    scanHttpLog(settings_, entry_, store_, totals_, errors_);
+  }
+
+  std::vector<std::string> names(const std::deque<ClientStat>& records) const {
+    std::vector<std::string> result;
+    for (const ClientStat& r : records) result.push_back(r.name.str());
+    return result;
+  }
+
+  testing::TempFolder dir_;
+  RunSettings settings_;
+  LogEntry entry_;
+  StatsStore store_;
+  RunTotals totals_;
+  ErrorLog errors_;
+};
+
+// Lines of 5 Nov 2002 from 9:00 to 21:00; the period runs from 10:00 to
+// 20:00, both included.
+std::string periodLog(const char* eol) {
+  return httpLine("10.0.0.1", "early", 5, 9, "GET http://a/", "1", eol) +
+         httpLine("10.0.0.2", "anna", 5, 10, "GET http://a/", "10", eol) +
+         httpLine("10.0.0.3", "bob", 5, 15, "POST http://b/", "200", eol) +
+         httpLine("10.0.0.2", "anna", 5, 20, "GET http://c/", "3000", eol) +
+         httpLine("10.0.0.4", "late", 5, 21, "GET http://a/", "40000", eol);
+}
+
+TEST_F(HttpScanTest, CountsThePeriodWithBothBoundsIncluded) {
+  for (const char* eol : {"\n", "\r\n"}) {
+    SCOPED_TRACE(eol[0] == '\r' ? "crlf" : "lf");
+    totals_ = RunTotals{};
+    const std::string log = periodLog(eol);
+    StatsStore store;
+    settings_.httplog = dir_.write("http.log", log);
+    scanHttpLog(settings_, entry_, store, totals_, errors_);
+    EXPECT_EQ(3010, totals_.totalReceived);
+    EXPECT_EQ(200, totals_.totalSent);
+    EXPECT_EQ(static_cast<double>(log.size()), totals_.bytesScanned);
+    EXPECT_EQ(0, totals_.errorCount);
+    EXPECT_EQ(5, entry_.lineNumber);
+    EXPECT_TRUE(entry_.line.empty());
+    EXPECT_EQ((std::vector<std::string>{"10.0.0.2", "10.0.0.3"}), names(store.computers()));
+    EXPECT_EQ((std::vector<std::string>{"anna", "bob"}), names(store.users()));
+    EXPECT_EQ(3010, store.users()[0].received);
+    EXPECT_EQ(200, store.users()[1].sent);
+  }
+  EXPECT_EQ("", errors_.text());
+}
+
+TEST_F(HttpScanTest, FiltersPassExactValuesAfterTheTotals) {
+  struct Case {
+    const char* ip;
+    const char* login;
+    std::vector<std::string> users;
+  };
+  const Case kCases[] = {
+      {"*", "anna", {"anna"}},    {"", "", {"anna", "bob"}},
+      {"10.0.0.3", "*", {"bob"}}, {"10.0.0.*", "", {}},  // no wildcards but the whole "*"
+      {"", "Anna", {}},                                  // case matters
+      {"10.0.0.2", "bob", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.ip) + " / " + c.login);
+    StatsStore store;
+    RunTotals totals;
+    settings_.ip = c.ip;
+    settings_.login = c.login;
+    settings_.httplog = dir_.write("http.log", periodLog("\n"));
+    scanHttpLog(settings_, entry_, store, totals, errors_);
+    EXPECT_EQ(c.users, names(store.users()));
+    EXPECT_EQ(c.users.size(), store.computers().size());
+    EXPECT_EQ(3010, totals.totalReceived);
+    EXPECT_EQ(200, totals.totalSent);
+  }
+}
+
+TEST_F(HttpScanTest, BadLinesGoToTheErrorLogAndLinesWithoutABracketAreSkipped) {
+  const std::string bad =
+      "10.0.0.9 - eve [5/Nov/2002:12:00:00 +0100] \"GET http://x/ HTTP/1.0\" 200 5";
+  scan(httpLine("10.0.0.2", "anna", 5, 11, "GET http://a/", "10") + "no bracket here 200 99\n" +
+       bad + "\r\n" + "\n" + httpLine("10.0.0.2", "anna", 5, 12, "GET http://a/", "20") +
+       "10.0.0.9 - eve [05/nov/2002:12:00:00 +0100] \"GET http://x/ HTTP/1.0\" 200 7");
+  EXPECT_EQ(30, totals_.totalReceived);
+  EXPECT_EQ(2, totals_.errorCount);
+  EXPECT_EQ(6, entry_.lineNumber);
+  EXPECT_EQ("bad data in " + settings_.httplog.str() +
+                ":10.0.0.9 - eve [5/ ov/ 002: 2:00:00 +0100] \"GET http://x/ HTTP/1.0\" 200 5\n\n"
+                "bad data in " +
+                settings_.httplog.str() +
+                ":10.0.0.9 - eve [05 nov 2002 12:00:00 +0100] \"GET http://x/ HTTP/1.0\" 200 7\n",
+            errors_.text());
+  EXPECT_EQ((std::vector<std::string>{"anna"}), names(store_.users()));
+}
+
+TEST_F(HttpScanTest, ALongLineIsReadInPieces) {
+  // The first piece ends inside the target, so its last token is no number;
+  // the rest has no "[" and is skipped.
+  const std::string target = "GET http://srv/" + std::string(2100, 'x');
+  scan(httpLine("10.0.0.2", "anna", 5, 11, target, "77") +
+       httpLine("10.0.0.2", "anna", 5, 12, "GET http://a/", "5"));
+  EXPECT_EQ(3, entry_.lineNumber);
+  EXPECT_EQ(5, totals_.totalReceived);
+  EXPECT_EQ(0, totals_.errorCount);
+  ASSERT_EQ(1u, store_.users().size());
+  EXPECT_EQ(5, store_.users()[0].received);
+}
+
+TEST_F(HttpScanTest, OpenErrorAndEmptyLog) {
+  settings_.httplog = dir_.file("missing.log");
+  scanHttpLog(settings_, entry_, store_, totals_, errors_);
+  EXPECT_EQ(settings_.httplog.str() + " open error!\n", errors_.text());
+  EXPECT_EQ(0, totals_.errorCount);  // not counted, unlike the other logs
+
+  ErrorLog quiet;
+  settings_.fast = 1;
+  settings_.httplog = dir_.write("empty.log", "");
+  scanHttpLog(settings_, entry_, store_, totals_, quiet);
+  EXPECT_EQ("", quiet.text());
+  EXPECT_EQ(0, totals_.bytesScanned);
+  EXPECT_TRUE(store_.users().empty());
+}
+
+TEST_F(HttpScanTest, FastPositioningReadsOnlyThePeriod) {
+  std::string log;
+  for (int hour = 0; hour < 24; ++hour) {
+    log += httpLine("10.0.0.2", "anna", 5, hour, "GET http://a/", "1");
+  }
+  settings_.fast = 1;
+  settings_.begin = at(5, 10) + 0.01;  // between line stamps
+  settings_.end = at(5, 20) + 0.01;
+  scan(log);
+  EXPECT_EQ(10, totals_.totalReceived);  // 11:00 .. 20:00
+  EXPECT_LT(entry_.lineNumber, 24);
+  EXPECT_GT(static_cast<double>(log.size()), totals_.bytesScanned);
+  EXPECT_LT(0, totals_.bytesScanned);
+
+  // All lines before the period: the search ends at the last line.
+  RunTotals totals;
+  settings_.begin = at(6, 0);
+  settings_.end = at(7, 0);
+  scanHttpLog(settings_, entry_, store_, totals, errors_);
+  EXPECT_EQ(0, totals.totalReceived);
+  EXPECT_LE(entry_.lineNumber, 1);
+
+  // A period that ends before it begins scans nothing, and adds nothing.
+  RunTotals reversed;
+  settings_.begin = at(5, 20);
+  settings_.end = at(5, 5);
+  scanHttpLog(settings_, entry_, store_, reversed, errors_);
+  EXPECT_EQ(0, reversed.bytesScanned);
+  EXPECT_EQ("", errors_.text());
+}
+
+TEST_F(HttpScanTest, OnlyGetLinesFileSites) {
+  for (const int32_t url : {0, 1}) {
+    SCOPED_TRACE(url);
+    StatsStore store;
+    settings_.url = url;
+    settings_.httplog =
+        dir_.write("http.log", httpLine("10.0.0.2", "anna", 5, 11, "GET http://a/x", "10") +
+                                   httpLine("10.0.0.2", "anna", 5, 12, "POST http://b/", "20") +
+                                   httpLine("10.0.0.2", "anna", 5, 13, "HEAD http://c/", "30") +
+                                   httpLine("10.0.0.2", "anna", 5, 14, "GET http://d/y/z", "40"));
+    scanHttpLog(settings_, entry_, store, totals_, errors_);
+    ASSERT_EQ(1u, store.users().size());
+    std::vector<std::string> sites;
+    for (const SiteVisit& visit : store.users()[0].sites) {
+      sites.push_back(std::string(store.siteText(visit.site)));
+    }
+    const std::vector<std::string> expected =
+        url == 1 ? std::vector<std::string>{"http://a/", "http://d/"} : std::vector<std::string>{};
+    EXPECT_EQ(expected, sites);
+  }
+}
+
+}  // namespace
+}  // namespace ornix

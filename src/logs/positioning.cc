@@ -1,0 +1,153 @@
+#include "logs/positioning.h"
+
+#include <algorithm>
+
+#include "logs/http_line.h"
+#include "logs/line_reader.h"
+#include "logs/timestamp.h"
+
+namespace ornix {
+
+namespace {
+
+// A probe reads one line: a small buffer does, where a scan's would read
+// 256 KiB for every probe.
+constexpr size_t kProbeBuffer = 4096;
+
+// Single bytes of the file for the line-start search, which walks
+// backwards: each read fetches a block ending just past the byte asked for
+// (one more, for the LF after a CR), and the blocks grow while a long line
+// is crossed.
+class ByteWindow {
+ public:
+  explicit ByteWindow(LineReader& reader) : reader_(reader) {}
+
+  // The byte at `offset`, or -1 past the end of the file.
+  int at(int64_t offset) {
+    if (offset < start_ || offset >= start_ + static_cast<int64_t>(length_)) load(offset);
+    if (offset >= start_ + static_cast<int64_t>(length_)) return -1;
+    return static_cast<unsigned char>(block_[offset - start_]);
+  }
+
+ private:
+  void load(int64_t offset) {
+    const int64_t end = offset + 2;
+    start_ = std::max<int64_t>(0, end - static_cast<int64_t>(blockSize_));
+    length_ = reader_.readAt(start_, block_, static_cast<size_t>(end - start_));
+    blockSize_ = std::min(blockSize_ * 2, sizeof block_);
+  }
+
+  LineReader& reader_;
+  char block_[16384];
+  size_t blockSize_ = 512;
+  int64_t start_ = 0;
+  size_t length_ = 0;
+};
+
+// One character read as a text stream gives it: a CR directly before an LF
+// is one line break with it.
+struct CharRead {
+  bool lineBreak;
+  int64_t after;  // the position after the character; unchanged at the end
+};
+
+CharRead readChar(ByteWindow& window, int64_t offset) {
+  const int c = window.at(offset);
+  if (c < 0) return {false, offset};
+  if (c == '\n') return {true, offset + 1};
+  if (c == '\r' && window.at(offset + 1) == '\n') return {true, offset + 2};
+  return {false, offset + 1};
+}
+
+// Reads the line at `start` into entry.line (empty when nothing is left)
+// and returns its length in characters.
+int64_t readProbe(LineReader& reader, int64_t start, LogEntry& entry) {
+  entry.line = {};
+  reader.seek(start);
+  std::span<char> piece;
+  if (reader.next(piece)) entry.line = piece;
+  return static_cast<int64_t>(entry.line.size());
+}
+
+struct Window {
+  int64_t lo = 0;
+  int64_t hi = 0;
+  int64_t size() const { return hi - lo; }
+  // The probe offset; the division truncates toward zero.
+  int64_t mid() const { return (lo + hi) / 2 - 1; }
+  // A line stamped exactly at the target moves lo.
+  void update(int64_t mid, double time, double target) {
+    if (time > target) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+  }
+};
+
+}  // namespace
+
+int64_t findLineStart(LineReader& reader, int64_t offset) {
+  ByteWindow window(reader);
+  int64_t at = offset >= 0 ? offset : reader.position();
+  for (;;) {
+    const CharRead c = readChar(window, at);
+    if (c.lineBreak) return c.after;
+    if (c.after <= 1) return 0;
+    at = c.after - 2;  // the character before the one just read
+  }
+}
+
+int64_t getposhttp(const std::string& path, double target, int currentYear, int32_t urlLevel,
+                   LogEntry& entry, RunTotals& totals, ErrorLog& errors) {
+  LineReader reader(kProbeBuffer);
+  if (!reader.open(path)) return 0;
+  Window window{0, std::max<int64_t>(0, fileSize(path))};
+  int64_t pos = 0;
+  for (bool done = false; !done;) {
+    const int64_t mid = window.mid();
+    pos = findLineStart(reader, mid);
+    const int64_t length = readProbe(reader, pos, entry);
+    if (length > 0 && httpline(entry, urlLevel, currentYear) == HttpLineResult::kBadData) {
+      errors.printf("bad data in line %d in %s\n", entry.lineNumber, path.c_str());
+      ++totals.errorCount;
+    }
+    done = (entry.time >= target && length >= window.size()) || window.size() < 7;
+    window.update(mid, entry.time, target);
+  }
+  entry.line = {};
+  return pos;
+}
+
+int64_t getposlog(const std::string& path, double target, int currentYear, LogEntry& entry,
+                  RunTotals& totals, ErrorLog& errors) {
+  LineReader reader(kProbeBuffer);
+  if (!reader.open(path)) return 0;
+  const int64_t size = std::max<int64_t>(0, fileSize(path));
+  Window window{0, size};
+  int64_t pos = 0;
+  for (bool done = false; !done;) {
+    const int64_t mid = window.mid();
+    pos = findLineStart(reader, mid);
+    const int64_t length = readProbe(reader, pos, entry);
+    if (length > 0 && !decodeTimestamp(entry.line, 0, currentYear, entry)) {
+      errors.printf("bad data in line %ld in %s\n", static_cast<long>(entry.lineNumber),
+                    path.c_str());
+      ++totals.errorCount;
+    }
+    done = entry.time >= target || length >= window.size();
+    const Window before = window;
+    window.update(mid, entry.time, target);
+    if (reader.position() == size) {
+      entry.line = {};
+      return size;
+    }
+    // Windows of two or three bytes do not shrink (mid falls on lo): a pass
+    // that changes nothing would repeat for ever.
+    if (window.lo == before.lo && window.hi == before.hi) done = true;
+  }
+  entry.line = {};
+  return pos;
+}
+
+}  // namespace ornix

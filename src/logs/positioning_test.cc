@@ -1,0 +1,286 @@
+#include "logs/positioning.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "logs/line_reader.h"
+#include "logs/log_test_util.h"
+#include "run/date_time.h"
+
+namespace ornix {
+namespace {
+
+constexpr int kYear = 2026;
+
+double stamp(int minute) { return encodeDateTime(2002, 11, 5, 20, minute, 0, 0); }
+
+// A log of lines stamped at the given minutes of 5 Nov 2002 20:00, with
+// lengths that vary, as an HTTP log or with the stamp at the line's start.
+struct Log {
+  std::string bytes;
+  std::vector<int64_t> starts;  // line starts
+};
+
+Log makeLog(const std::vector<int>& minutes, bool http, const char* eol = "\n") {
+  Log log;
+  for (const int minute : minutes) {
+    char stampText[40];
+    std::snprintf(stampText, sizeof stampText, "[05/Nov/2002:20:%02d:00 +0100]", minute);
+    log.starts.push_back(static_cast<int64_t>(log.bytes.size()));
+    const std::string pad(static_cast<size_t>(minute * 7 % 23), 'p');
+    log.bytes += http ? "10.0.0.7 - anna " + std::string(stampText) + " \"GET http://srv/" + pad +
+                            " HTTP/1.0\" 200 5120"
+                      : std::string(stampText) + " CONNECT " + pad;
+    log.bytes += eol;
+  }
+  return log;
+}
+
+TEST(PositioningTest, LineStartSearch) {
+  // a b \n c d \r \n e f \n, then the end at 10.
+  const std::string bytes = "ab\ncd\r\nef\n";
+  struct Case {
+    int64_t offset, start;
+  };
+  constexpr Case kCases[] = {
+      {0, 0}, {1, 0}, {2, 3},  {3, 3},  {4, 3},  // the first line and its break
+      {5, 7}, {6, 7},                            // on the CR-LF break: the next line
+      {7, 7}, {8, 7}, {9, 10}, {10, 7},          // at the end: the last line's start
+  };
+  testing::TempFolder dir;
+  const std::string path = dir.write("log", bytes);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.offset);
+    LineReader reader;
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(c.start, findLineStart(reader, c.offset));
+    EXPECT_EQ(0, reader.position());
+  }
+  LineReader reader;
+  ASSERT_TRUE(reader.open(path));
+  EXPECT_EQ(0, findLineStart(reader, -1));  // not sought: from where the reader is
+  std::span<char> line;
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(3, findLineStart(reader, -1));
+
+  const std::string longLine = std::string(40000, 'x') + "\n" + "a\rb\n";
+  ASSERT_TRUE(reader.open(dir.write("long", longLine)));
+  EXPECT_EQ(0, findLineStart(reader, 39000));
+  EXPECT_EQ(40001, findLineStart(reader, 40002));  // a lone CR is a character
+  ASSERT_TRUE(reader.open(dir.write("empty", "")));
+  EXPECT_EQ(0, findLineStart(reader, -1));
+  EXPECT_EQ(0, findLineStart(reader, 0));
+}
+
+// A line stamped exactly at the target moves the window's low end, so the
+// search ends at the first line stamped after the target or at the line
+// just before it.
+void expectAtFirstLineAfter(const Log& log, const std::vector<int>& minutes, int64_t result,
+                            double target) {
+  size_t after = 0;
+  while (after < minutes.size() && stamp(minutes[after]) <= target) ++after;
+  const int64_t afterStart = after < log.starts.size() ? log.starts[after] : log.starts.back();
+  const int64_t before = after > 0 ? log.starts[after - 1] : 0;
+  EXPECT_TRUE(result == afterStart || result == before)
+      << "result " << result << ", first line after the target at " << afterStart;
+}
+
+TEST(PositioningTest, HttpSearchFindsThePeriodStart) {
+  const std::vector<int> minutes = {1, 2, 4, 4, 5, 8, 9, 9, 12, 15, 20, 21, 30, 31, 32, 40};
+  testing::TempFolder dir;
+  for (const char* eol : {"\n", "\r\n"}) {
+    const Log log = makeLog(minutes, true, eol);
+    const std::string path = dir.write("http.log", log.bytes);
+    for (int minute = 0; minute <= 41; ++minute) {
+      SCOPED_TRACE(std::to_string(minute) + (eol[0] == '\r' ? " crlf" : " lf"));
+      LogEntry entry;
+      RunTotals totals;
+      ErrorLog errors;
+      const int64_t result = getposhttp(path, stamp(minute), kYear, 1, entry, totals, errors);
+      expectAtFirstLineAfter(log, minutes, result, stamp(minute));
+      EXPECT_EQ(0, totals.errorCount);
+      EXPECT_EQ("", errors.text());
+      EXPECT_TRUE(entry.line.empty());
+    }
+  }
+}
+
+TEST(PositioningTest, HttpSearchOnTinyFilesAndBadProbes) {
+  testing::TempFolder dir;
+  struct Case {
+    std::string bytes;
+    int64_t result;
+  };
+  const Case kCases[] = {
+      {"", 0},
+      {"abc\n", 0},  // under 7 bytes: one probe
+      {makeLog({1, 2, 3}, true).bytes, makeLog({1, 2, 3}, true).starts[2]},  // all before
+  };
+  for (const Case& c : kCases) {
+    LogEntry entry;
+    RunTotals totals;
+    ErrorLog errors;
+    EXPECT_EQ(c.result,
+              getposhttp(dir.write("log", c.bytes), stamp(50), kYear, 1, entry, totals, errors));
+    EXPECT_EQ(0, totals.errorCount);
+  }
+
+  // The middle probe does not convert: reported with the reader's line
+  // counter, and judged by the time the entry had.
+  Log log = makeLog({1, 2, 3, 4, 5, 6, 7}, true);
+  const size_t month = log.bytes.find("Nov", static_cast<size_t>(log.starts[3]));
+  log.bytes.replace(month, 3, "nov");
+  const std::string path = dir.write("bad.log", log.bytes);
+  LogEntry entry;
+  entry.lineNumber = 42;
+  entry.time = stamp(0);
+  RunTotals totals;
+  ErrorLog errors;
+  getposhttp(path, stamp(6), kYear, 1, entry, totals, errors);
+  EXPECT_EQ(1, totals.errorCount);
+  EXPECT_EQ("bad data in line 42 in " + path + "\n", errors.text());
+
+  LogEntry missingEntry;
+  EXPECT_EQ(0,
+            getposhttp(dir.file("missing.log"), stamp(6), kYear, 1, missingEntry, totals, errors));
+}
+
+TEST(PositioningTest, LogSearchStopsAtTheFirstProbeAtOrAfterTheTarget) {
+  const std::vector<int> minutes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  testing::TempFolder dir;
+  for (const char* eol : {"\n", "\r\n"}) {
+    const Log log = makeLog(minutes, false, eol);
+    const std::string path = dir.write("dial.log", log.bytes);
+    const int64_t size = static_cast<int64_t>(log.bytes.size());
+    LineReader reader;
+    ASSERT_TRUE(reader.open(path));
+    const int64_t firstProbe = findLineStart(reader, size / 2 - 1);
+    struct Case {
+      double target;
+      int64_t result;
+    };
+    const Case kCases[] = {
+        {stamp(2), firstProbe},  // stamped after the target: the search ends there
+        {stamp(0), firstProbe},
+        {stamp(30), size},  // all lines before: the file size
+    };
+    for (const Case& c : kCases) {
+      LogEntry entry;
+      RunTotals totals;
+      ErrorLog errors;
+      EXPECT_EQ(c.result, getposlog(path, c.target, kYear, entry, totals, errors));
+      EXPECT_EQ(0, totals.errorCount);
+      EXPECT_TRUE(entry.line.empty());
+    }
+    // A target in the second half: the result is the start of the probe
+    // that ended the search, a line stamped at or after the target.
+    LogEntry entry;
+    RunTotals totals;
+    ErrorLog errors;
+    const int64_t result = getposlog(path, stamp(10), kYear, entry, totals, errors);
+    size_t line = 0;
+    while (line < log.starts.size() && log.starts[line] != result) ++line;
+    ASSERT_LT(line, log.starts.size());
+    EXPECT_LE(10, minutes[line]);
+    EXPECT_EQ(stamp(minutes[line]), entry.time);
+  }
+}
+
+TEST(PositioningTest, LogSearchOnTinyFilesAndBadProbes) {
+  testing::TempFolder dir;
+  for (const std::string bytes : {"", "[05/"}) {
+    LogEntry entry;
+    RunTotals totals;
+    ErrorLog errors;
+    EXPECT_EQ(static_cast<int64_t>(bytes.size()),
+              getposlog(dir.write("log", bytes), stamp(5), kYear, entry, totals, errors));
+  }
+
+  // Lines of one character with an old time: the window shrinks to
+  // lo = 27, hi = 30, where a pass no longer moves it. Probes at 14, 21,
+  // 24, 26 and 27 (twice the line at 28) each count a bad line.
+  const std::string path = dir.write("blank.log", std::string(30, '\n'));
+  LogEntry entry;
+  entry.time = stamp(0);
+  entry.lineNumber = 3;
+  RunTotals totals;
+  ErrorLog errors;
+  EXPECT_EQ(28, getposlog(path, stamp(5), kYear, entry, totals, errors));
+  EXPECT_EQ(6, totals.errorCount);
+  std::string expected;
+  for (int i = 0; i < 6; ++i) expected += "bad data in line 3 in " + path + "\n";
+  EXPECT_EQ(expected, errors.text());
+}
+
+// A sparse log of 4.6 GB: one line every 2 MiB, each a record followed by
+// zeros up to the next line, stamped one minute after the one before.
+struct SparseLog {
+  static constexpr int64_t kSlot = int64_t{2} << 20;
+  static constexpr int kLines = 2200;
+  static int64_t start(int line) { return line * kSlot + 101; }
+  static double time(int line) {
+    return encodeDateTime(2015, 5, 1 + line / 1440, line / 60 % 24, line % 60, 0, 0);
+  }
+};
+
+// False (and a file of nothing) where the file system cannot leave holes.
+bool writeSparseLog(const std::string& path) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  bool sparse =
+      fseeko(out, 64 << 20, SEEK_SET) == 0 && std::fputc(0, out) != EOF && std::fflush(out) == 0;
+  struct stat info {};
+  sparse = sparse && stat(path.c_str(), &info) == 0 && info.st_blocks * 512 < (1 << 20);
+  for (int line = 0; sparse && line <= SparseLog::kLines; ++line) {
+    char text[96] = "\n";
+    if (line < SparseLog::kLines) {
+      const CivilDateTime t = decodeDateTime(SparseLog::time(line));
+      std::snprintf(text, sizeof text,
+                    "\n[%02d/May/2015:%02d:%02d:00 +0000] \"GET http://h/ HTTP/1.0\" 200 1", t.day,
+                    t.hour, t.minute);
+    }
+    sparse = fseeko(out, SparseLog::start(line) - 1, SEEK_SET) == 0 && std::fputs(text, out) != EOF;
+  }
+  std::fclose(out);
+  return sparse;
+}
+
+TEST(PositioningTest, SparseLogOver4GiB) {
+  testing::TempFolder dir;
+  const std::string path = dir.file("big.log");
+  if (!writeSparseLog(path)) GTEST_SKIP() << "no sparse files in the temporary folder";
+  const int64_t size = SparseLog::start(SparseLog::kLines);
+  ASSERT_EQ(size, fileSize(path));
+  ASSERT_LT(int64_t{1} << 32, SparseLog::start(2100));
+
+  LineReader reader;
+  ASSERT_TRUE(reader.open(path));
+  EXPECT_EQ(SparseLog::start(SparseLog::kLines - 1), findLineStart(reader, size - 5));
+  EXPECT_EQ(SparseLog::start(2150), findLineStart(reader, SparseLog::start(2150) + 1000000));
+
+  LogEntry entry;
+  RunTotals totals;
+  ErrorLog errors;
+  const double target = SparseLog::time(2100);
+  const int64_t http = getposhttp(path, target, kYear, 1, entry, totals, errors);
+  EXPECT_TRUE(http == SparseLog::start(2101) || http == SparseLog::start(2100)) << http;
+  const int64_t log = getposlog(path, target, kYear, entry, totals, errors);
+  const int line = static_cast<int>((log - 101) / SparseLog::kSlot);
+  EXPECT_EQ(SparseLog::start(line), log);
+  EXPECT_LE(2100, line);
+  EXPECT_EQ(SparseLog::time(line), entry.time);
+  EXPECT_EQ(0, totals.errorCount);
+
+  ASSERT_TRUE(reader.seek(http));
+  std::span<char> piece;
+  ASSERT_TRUE(reader.next(piece));
+  EXPECT_EQ('[', piece[0]);
+  EXPECT_EQ(http + static_cast<int64_t>(LineReader::kMaxPiece), reader.position());
+}
+
+}  // namespace
+}  // namespace ornix

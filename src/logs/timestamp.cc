@@ -1,0 +1,146 @@
+#include "logs/timestamp.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "run/date_time.h"
+
+namespace ornix {
+
+namespace {
+
+constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// White space as the C locale's isspace has it.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a text the way the scanf family reads "%d", "%s", literals and
+// blanks of a format, without its cost: no locale, no copies.
+class FormatReader {
+ public:
+  FormatReader(const char* begin, const char* end) : p_(begin), end_(end) {}
+
+  // A blank of the format: any run of white space, also none.
+  void skipSpace() {
+    while (p_ < end_ && isSpace(*p_)) ++p_;
+  }
+
+  bool literal(char c) {
+    if (p_ == end_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+
+  // "%d": white space, an optional sign, at least one digit. A value outside
+  // the 32-bit range is refused rather than wrapped.
+  bool integer(int32_t& value) {
+    skipSpace();
+    bool negative = false;
+    if (p_ < end_ && (*p_ == '+' || *p_ == '-')) negative = *p_++ == '-';
+    if (p_ == end_ || !isDigit(*p_)) return false;
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    int64_t magnitude = 0;
+    bool overflow = false;
+    for (; p_ < end_ && isDigit(*p_); ++p_) {
+      magnitude = magnitude * 10 + (*p_ - '0');
+      if (magnitude > kLimit) {
+        overflow = true;
+        magnitude = kLimit + 1;  // keeps consuming digits without wrapping
+      }
+    }
+    if (overflow || (!negative && magnitude == kLimit)) return false;
+    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return true;
+  }
+
+  // "%s": white space, then a non-empty run up to the next white space.
+  bool word(std::string_view& text) {
+    skipSpace();
+    const char* start = p_;
+    while (p_ < end_ && !isSpace(*p_)) ++p_;
+    text = std::string_view(start, static_cast<size_t>(p_ - start));
+    return p_ != start;
+  }
+
+ private:
+  const char* p_;
+  const char* end_;
+};
+
+struct Stamp {
+  int32_t day, month, year, hour, minute, second;
+};
+
+// Out of the plain range the conversion depends on the text's own rules
+// (two-digit years follow the current year, and so on): build the text and
+// let parseDateTime judge it, which keeps both paths bit-identical.
+[[gnu::noinline]] bool convertThroughText(const Stamp& s, int currentYear, double& time) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%d.%d.%d %d:%d:%d", s.day, s.month, s.year, s.hour, s.minute,
+                s.second);
+  return parseDateTime(text, currentYear, time);
+}
+
+bool convert(const Stamp& s, int currentYear, double& time) {
+  const bool plain = s.day >= 1 && s.day <= 31 && s.month >= 1 && s.month <= 12 && s.year >= 100 &&
+                     s.year <= 9999 && s.hour >= 0 && s.hour <= 23 && s.minute >= 0 &&
+                     s.minute <= 59 && s.second >= 0 && s.second <= 59;
+  if (!plain) return convertThroughText(s, currentYear, time);
+  // Three- and four-digit years are taken as written, so the text would give
+  // exactly this value: encodeDateTime is the formula parseDateTime uses.
+  if (!isValidDate(s.year, s.month, s.day)) return false;
+  time = encodeDateTime(s.year, s.month, s.day, s.hour, s.minute, s.second, 0);
+  return true;
+}
+
+}  // namespace
+
+int32_t monthdecode(std::string_view word) {
+  int32_t month = 0;
+  if (word.size() != 3) return month;
+  for (int32_t i = 0; i < 12; ++i) {
+    if (word == kMonths[i]) month = i + 1;
+  }
+  return month;
+}
+
+void blankSeparators(std::span<char> line, size_t bracket) {
+  // The final line break stays, so that a copy in the error log still ends
+  // its entry.
+  size_t text = line.size();
+  if (text > 0 && line[text - 1] == '\n') --text;
+  for (const size_t offset : {size_t{3}, size_t{7}, size_t{12}}) {
+    if (bracket + offset < text) line[bracket + offset] = ' ';
+  }
+}
+
+bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogEntry& entry) {
+  entry.tag.clear();
+  if (bracket >= line.size()) return false;
+  blankSeparators(line, bracket);
+  FormatReader in(line.data() + bracket, line.data() + line.size());
+  Stamp s{};
+  std::string_view monthWord;
+  if (!in.literal('[') || !in.integer(s.day)) return false;
+  entry.day = s.day;
+  if (!in.word(monthWord)) return false;
+  s.month = entry.month = monthdecode(monthWord);
+  if (!in.integer(s.year)) return false;
+  entry.year = s.year;
+  if (!in.integer(s.hour)) return false;
+  entry.hour = s.hour;
+  if (!in.literal(':') || !in.integer(s.minute)) return false;
+  entry.minute = s.minute;
+  if (!in.literal(':') || !in.integer(s.second)) return false;
+  entry.second = s.second;
+  std::string_view tag;
+  if (in.literal(']') && in.word(tag)) entry.tag = tag;
+  double time = 0;
+  if (!convert(s, currentYear, time)) return false;
+  entry.time = time;
+  return true;
+}
+
+}  // namespace ornix

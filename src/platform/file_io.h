@@ -1,0 +1,28 @@
+// Reading files by 64-bit byte offsets: opening for binary reading, seeking,
+// and the size from the file system. Owns only the operating system's calls;
+// the line reader (logs/line_reader.h) builds its buffering on top.
+#ifndef ORNIX_PLATFORM_FILE_IO_H_
+#define ORNIX_PLATFORM_FILE_IO_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace ornix {
+
+// Opens `path` for reading in binary mode (no line-break translation, so
+// offsets are raw bytes). Returns nullptr when it cannot be opened; the
+// caller closes the file with std::fclose.
+std::FILE* openForReading(const std::string& path);
+
+// Moves the position of `file` to the byte offset `offset` (from the start,
+// 64-bit). Returns false for a negative offset or when the system refuses.
+bool seekTo(std::FILE* file, int64_t offset);
+
+// The size of the file at `path` in bytes, from the file system (not by
+// reading it); -1 when it cannot be had.
+int64_t fileSizeOf(const std::string& path);
+
+}  // namespace ornix
+
+#endif  // ORNIX_PLATFORM_FILE_IO_H_

@@ -1,0 +1,25 @@
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "platform/file_io.h"
+
+namespace ornix {
+
+// fseeko and stat take off_t; CMake builds with 64-bit file offsets, and
+// the check below keeps a 32-bit off_t from cutting offsets silently.
+static_assert(sizeof(off_t) >= 8, "64-bit file offsets are required");
+
+std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
+bool seekTo(std::FILE* file, int64_t offset) {
+  if (offset < 0) return false;
+  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+int64_t fileSizeOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+}  // namespace ornix

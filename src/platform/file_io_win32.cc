@@ -1,0 +1,21 @@
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "platform/file_io.h"
+
+namespace ornix {
+
+std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
+bool seekTo(std::FILE* file, int64_t offset) {
+  if (offset < 0) return false;
+  return _fseeki64(file, offset, SEEK_SET) == 0;
+}
+
+int64_t fileSizeOf(const std::string& path) {
+  struct _stat64 info {};
+  if (_stat64(path.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+}  // namespace ornix

@@ -1,0 +1,129 @@
+#include "report/text_tables.h"
+
+#include "report/number_format.h"
+
+namespace ornix {
+
+namespace {
+
+constexpr size_t kMailRuleWidth = 95;
+constexpr size_t kGroupRuleWidth = 82;
+
+// A group record's alias is always empty, so a group row shows its name.
+const char* firstColumn(const RunSettings& settings, const ClientStat& record) {
+  return settings.alias == 1 && !record.alias.empty() ? record.alias.c_str()
+                                                       : record.name.c_str();
+}
+
+void writeHttpBlock(const TextTableContext& c, const std::vector<ClientStat*>& list,
+                    const char* label) {
+  const int32_t kb = c.settings.kb;
+  c.out.printf("     %-4s         total received        http+ftp               send http+ftp\n\n",
+               label);
+  for (const ClientStat* r : list) {
+    if (!(r->received > 0 || r->sent > 0 || c.settings.shownull != 0)) continue;
+    c.out.printf("%16s", firstColumn(c.settings, *r));
+    // The send share is a share of the received base, not of the sent base.
+    c.out.printf(" %s kb %s kb ( %6.2Lf%% ) %s kb ( %6.2Lf%% )\n",
+                 kbText(r->received + r->pop3RemoteBytes, kb).c_str(),
+                 kbText(r->received, kb).c_str(), percentOf(r->received, c.receivedBase),
+                 kbText(r->sent, kb).c_str(), percentOf(r->sent, c.receivedBase));
+  }
+}
+
+void writeMailHeader(const TextTableContext& c, const char* label) {
+  c.out.printf(
+      "      %-4s                           remote [MSG]                        local [MSG]\n\n",
+      label);
+}
+
+// One record's row of a mail block: remote bytes, share and messages, then
+// the local ones.
+void writeMailRow(const TextTableContext& c, const char* name, long double remoteBytes,
+                  long double remoteBase, int32_t remoteMessages, long double localBytes,
+                  long double localBase, int32_t localMessages) {
+  const int32_t kb = c.settings.kb;
+  c.out.printf("%-24s", name);
+  c.out.printf(" %s kb ( %6.2Lf%% ) [%6ld] ", kbText(remoteBytes, kb).c_str(),
+               percentOf(remoteBytes, remoteBase), static_cast<long>(remoteMessages));
+  c.out.printf(" %s kb ( %6.2Lf%% ) [%6ld]\n", kbText(localBytes, kb).c_str(),
+               percentOf(localBytes, localBase), static_cast<long>(localMessages));
+}
+
+// The closing summary row of a mail block: a run total with its share, and
+// the local deliveries without one.
+void writeSummaryRow(const TextTableContext& c, const char* name, long double bytes,
+                     long double base, int32_t messages) {
+  const int32_t kb = c.settings.kb;
+  c.out.printf("%-24s", name);
+  c.out.printf(" %s kb ( %6.2Lf%% ) [%6ld] ", kbText(bytes, kb).c_str(), percentOf(bytes, base),
+               static_cast<long>(messages));
+  c.out.printf(" %s kb             [%6ld]\n", kbText(c.totals.localDeliveredBytes, kb).c_str(),
+               static_cast<long>(c.totals.localDeliveredMessages));
+}
+
+void writeMailBlocks(const TextTableContext& c, const std::vector<ClientStat*>& list,
+                     const char* label) {
+  const RunTotals& t = c.totals;
+  const bool all = c.settings.shownull != 0;
+  const long double localBase = t.localDeliveredBytes;  // percentOf takes 0 as 1
+  const long double sentBase = t.totalSent + t.relaySentBytes;
+
+  c.out.write("\nMail POP3 Statistic\n\n");
+  writeMailHeader(c, label);
+  for (const ClientStat* r : list) {
+    if (!(r->pop3RemoteBytes > 0 || r->pop3LocalBytes > 0 || all)) continue;
+    writeMailRow(c, firstColumn(c.settings, *r), r->pop3RemoteBytes, c.receivedBase,
+                 r->pop3RemoteMessages, r->pop3LocalBytes, localBase, r->pop3LocalMessages);
+  }
+  c.out.repeat('-', kMailRuleWidth);
+  c.out.write("\n");
+  c.out.printf("%-24s", "SMTP received");
+  c.out.printf(" %s kb ( %6.2Lf%% ) [%6.0Lf] \n", kbText(t.smtpReceivedBytes, c.settings.kb).c_str(),
+               percentOf(t.smtpReceivedBytes, c.receivedBase), t.smtpReceivedMessages);
+  writeSummaryRow(c, "Total", t.mailReceivedBytes, c.receivedBase, t.mailReceivedMessages);
+
+  c.out.write("\n\nMail SMTP Statistic\n\n");
+  writeMailHeader(c, label);
+  for (const ClientStat* r : list) {
+    if (!(r->smtpRemoteBytes > 0 || r->smtpLocalBytes > 0 || all)) continue;
+    writeMailRow(c, firstColumn(c.settings, *r), r->smtpRemoteBytes, sentBase,
+                 r->smtpRemoteMessages, r->smtpLocalBytes, localBase, r->smtpLocalMessages);
+  }
+  c.out.repeat('-', kMailRuleWidth);
+  c.out.write("\n");
+  writeSummaryRow(c, "Send relay SMTP server", t.relaySentBytes, sentBase, t.relaySentMessages);
+}
+
+}  // namespace
+
+void writeStatTable(const TextTableContext& context, const std::vector<ClientStat*>& list,
+                    const char* label) {
+  if (context.settings.http != 0) writeHttpBlock(context, list, label);
+  if (context.settings.mail != 0) writeMailBlocks(context, list, label);
+}
+
+void writeGroupSection(const TextTableContext& context, const std::vector<GroupStat*>& groups,
+                       const char* title, const char* label) {
+  OutBuffer& out = context.out;
+  out.printf("\nSummary %s group statistic\n\n", title);
+  // The trailing blank makes these headers one character wider than those of
+  // the report's summary group table.
+  writeStatTable(context, groups, "group ");
+  for (const GroupStat* group : groups) {
+    // A group of senders only has its row above but no section of its own.
+    const bool received =
+        !group->members.empty() && group->received + group->pop3RemoteBytes > 0;
+    if (!received && context.settings.shownull == 0) continue;
+    out.printf("\n\n               %s group \"%s\" statistic (%d users)\n\n", title,
+               group->name.c_str(), static_cast<int>(group->members.size()));
+    if (context.settings.http != 0) out.printf("\n\n%s Statistic:\n\n", label);
+    writeStatTable(context, group->members, label);
+    out.repeat('-', kGroupRuleWidth);
+    out.write("\n\n");
+  }
+  out.repeat('=', kGroupRuleWidth);
+  out.write("\n\n");
+}
+
+}  // namespace ornix
