@@ -183,6 +183,9 @@ TEST_F(HtmlReportTest, SectionsBySwitches) {
     EXPECT_EQ(c.userSection, text.find("User group 'staff' Statistic:") != std::string::npos);
     EXPECT_EQ(std::string::npos, text.find("Computer group '"));
     EXPECT_NE(std::string::npos, text.find("Summary proxy traffic"));
+    if (c.http == 0 && c.mail == 0) {
+      EXPECT_EQ(std::string::npos, text.find("<table"));  // not even an empty one
+    }
   }
   // http 0, mail 1: the proxy summary's received figure is the mail plus one
   // byte; the user summary holds the mail tables only.

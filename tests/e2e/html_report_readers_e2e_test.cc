@@ -76,6 +76,28 @@ TEST(HtmlReportReadersE2eTest, TheCgiWordWithUrlOneHeadsTheFile) {
             readFile(out + "report.htm").substr(0, 25 + std::string(kWorkedHead).size()));
 }
 
+// format=cgi in the settings file sets the cgi switch for good: the word
+// html keeps the header, the word text gives the text report without one.
+TEST(HtmlReportReadersE2eTest, CgiFromTheSettingsFile) {
+  TempDir dir;
+  writeFile(dir.file("ornix.ini"), "[report]\nformat=cgi\nurl=0\n");
+  struct Case {
+    const char* word;
+    bool header;
+  };
+  constexpr Case kCases[] = {{"default", true}, {"html", true}, {"text", false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.word);
+    const RunResult r =
+        runOrnix({"ini=" + dir.file("ornix.ini"), "httplog=" + dir.file("none.log"),
+                  "error=" + dir.file("errors.log"), "outdir=" + dir.path(), "nodial", c.word},
+                 dir.path());
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(c.header, r.out.rfind("Content-type: text/html\n\n<html>\n", 0) == 0) << r.out;
+    EXPECT_EQ(!c.header, r.out.find("<html>") == std::string::npos);
+  }
+}
+
 TEST(HtmlReportReadersE2eTest, AMissingOutputFolderFailsTheRun) {
   TempDir dir;
   const std::string out = dir.file("missing/");
