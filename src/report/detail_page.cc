@@ -22,7 +22,9 @@ void appendFolded(std::string& out, std::string_view text) {
 // The positions of `sites` in the order the page lists them. Traffic and
 // name sort the combined texts "bytes site" and "site bytes", so that equal
 // byte counts fall back on the site and equal sites on the bytes; the byte
-// text is the 15-digit zero-padded count, which orders like the number.
+// text is the 15-digit zero-padded count, which orders like the number. The
+// texts are compared with strcoll (the LC_COLLATE collation, byte-wise in the
+// C locale) after ASCII letters are folded to lower case.
 std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, int32_t sortOrder) {
   std::vector<size_t> order(sites.size());
   std::iota(order.begin(), order.end(), size_t{0});
