@@ -19,36 +19,46 @@ void appendFolded(std::string& out, std::string_view text) {
   for (const char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The text that compares byte-wise as `text` compares with strcoll.
+std::string collationKey(const std::string& text) {
+  const size_t size = std::strxfrm(nullptr, text.c_str(), 0);
+  std::string key(size, '\0');
+  std::strxfrm(key.data(), text.c_str(), size + 1);
+  return key;
+}
+
 // The positions of `sites` in the order the page lists them. Traffic and
 // name sort the combined texts "bytes site" and "site bytes", so that equal
 // byte counts fall back on the site and equal sites on the bytes; the byte
 // text is the 15-digit zero-padded count, which orders like the number. The
-// texts are compared with strcoll (the LC_COLLATE collation, byte-wise in the
-// C locale) after ASCII letters are folded to lower case.
+// texts are compared in the LC_COLLATE collation (byte-wise in the C locale)
+// after ASCII letters are folded to lower case.
 std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, int32_t sortOrder) {
   std::vector<size_t> order(sites.size());
   std::iota(order.begin(), order.end(), size_t{0});
   if (sortOrder != kSortTraffic && sortOrder != kSortName) return order;
 
+  // Each text is transformed once (strxfrm), so that the sort compares
+  // bytes instead of calling strcoll for every comparison.
   std::vector<std::string> keys(sites.size());
+  std::string text;
   for (size_t i = 0; i < sites.size(); ++i) {
     char bytes[32];
     std::snprintf(bytes, sizeof bytes, "%015lld", static_cast<long long>(sites[i].bytes));
-    std::string& key = keys[i];
-    key.reserve(sites[i].site.size() + 17);
+    text.clear();
     if (sortOrder == kSortTraffic) {
-      key += bytes;
-      key += ' ';
-      appendFolded(key, sites[i].site);
+      text += bytes;
+      text += ' ';
+      appendFolded(text, sites[i].site);
     } else {
-      appendFolded(key, sites[i].site);
-      key += ' ';
-      key += bytes;
+      appendFolded(text, sites[i].site);
+      text += ' ';
+      text += bytes;
     }
+    keys[i] = collationKey(text);
   }
-  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
-    return std::strcoll(keys[a].c_str(), keys[b].c_str()) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
   // Traffic reads the ascending list from its end: the largest count first.
   if (sortOrder == kSortTraffic) std::reverse(order.begin(), order.end());
   return order;
