@@ -7,6 +7,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all configure build demo check check-sanitize deps clean
 

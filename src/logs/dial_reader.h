@@ -1,4 +1,7 @@
-// parsedial: the dial phase. (Being built: for now it reads nothing.)
+// parsedial: the dial phase. It reads the dial log once, sums the durations
+// of the connection-end lines of the period per connection name and for the
+// run, and reports unreadable lines. The line format is described in
+// docs/log_formats.md; the records and their index belong to dial_stat.h.
 #ifndef ORNIX_LOGS_DIAL_READER_H_
 #define ORNIX_LOGS_DIAL_READER_H_
 
@@ -10,6 +13,14 @@
 
 namespace ornix {
 
+// Reads settings.diallog (from the start positions found by getposlog when
+// settings.fast is on) line by line into `entry`. Each connection-end line
+// stamped within settings.begin..end is counted through newdial in
+// `dialConnections` and added to totals.dialHours/Minutes/Seconds, which are
+// reset first and carried at the end; totals.bytesScanned gains the bytes
+// between the positions. A log that cannot be opened writes "%s open
+// error!\n"; a bad line writes "bad data in line %ld in %s\n"; each counts in
+// totals.errorCount. Ends with dialConnections sorted by name, byte-wise.
 void parsedial(const RunSettings& settings, LogEntry& entry, DialConnections& dialConnections,
                RunTotals& totals, ErrorLog& errors);
 

@@ -1,8 +1,277 @@
 #include "logs/mail_reader.h"
 
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "logs/line_reader.h"
+#include "logs/mail_users.h"
+#include "logs/positioning.h"
+#include "logs/scan_fields.h"
+#include "logs/timestamp.h"
+#include "stats/folded_text.h"
+
 namespace ornix {
 
-void parsemail(const RunSettings&, const MailAddressMap&, LogEntry&, StatsStore&, RunTotals&,
-               ErrorLog&) {}
+namespace {
+
+constexpr std::string_view kSmtpServer = "SMTP Server:";
+
+// What counting a line needs besides the line.
+struct MailScan {
+  const RunSettings& settings;
+  const Pop3AccountIndex& accounts;
+  const MailAddressIndex& addresses;
+  const MailLoginFilter& filter;
+  LogEntry& entry;
+  StatsStore& store;
+  RunTotals& totals;
+  ErrorLog& errors;
+
+  // Counts the entry for `key` when the key passes the login filter.
+  void countFor(FixedText<64>& key) {
+    if (!filter.passes(key)) return;
+    store.newrec(key.view(), ClientList::kUsers, entry, settings.url == 1, errors);
+  }
+};
+
+bool contains(std::string_view line, std::string_view part) {
+  return line.find(part) != std::string_view::npos;
+}
+
+// `rest` := the line from `skip` characters after the start of the first
+// `marker` on; false when the line has no marker or is shorter than that.
+bool from(std::string_view line, std::string_view marker, size_t skip, std::string_view& rest) {
+  const size_t at = line.find(marker);
+  if (at == std::string_view::npos || at + skip > line.size()) return false;
+  rest = line.substr(at + skip);
+  return true;
+}
+
+// "(%Lf)" or "(%Lf bytes)" at the first "(": false when the line has none;
+// a text that is no number leaves `bytes` as it was.
+bool readBytes(std::string_view line, long double& bytes) {
+  std::string_view rest;
+  if (!from(line, "(", 1, rest)) return false;
+  scanLongDouble(rest, bytes);
+  return true;
+}
+
+// "(%ld bytes)" at the first "(": the number must be there and fit.
+bool readWholeBytes(std::string_view line, int64_t& bytes) {
+  std::string_view rest;
+  return from(line, "(", 1, rest) && scanInt64(rest, bytes) == ScanResult::kRead;
+}
+
+// "%s" at the front of `rest`, minus its last `drop` characters (the closing
+// marks the word was read with), cut to `out`; false when no word is there.
+template <size_t N>
+bool readWordMinus(std::string_view rest, size_t drop, FixedText<N>& out) {
+  std::string_view word = scanWord(rest);
+  if (word.empty()) return false;
+  word.remove_suffix(std::min(drop, word.size()));
+  out = word;
+  return true;
+}
+
+// `marker` "\"%s\"," as in: from server "pop.isp.net", — the blank of the
+// marker matches any white space, then a double quote and the word, minus
+// its last two characters (the closing quote and the comma).
+bool readQuoted(std::string_view line, std::string_view marker, FixedText<2048>& out) {
+  std::string_view rest;
+  if (!from(line, marker, marker.size(), rest)) return false;
+  skipScanSpace(rest);
+  if (rest.empty() || rest[0] != '"') return false;
+  rest.remove_prefix(1);
+  return readWordMinus(rest, 2, out);
+}
+
+// The key of an unmapped POP3 line: user, an at sign and the server, cut to
+// the key's field.
+void joinKey(FixedText<64>& key, std::string_view user, std::string_view server) {
+  char buffer[FixedText<64>::kCapacity];
+  size_t length = 0;
+  for (const std::string_view part : {user, std::string_view("@"), server}) {
+    const size_t take = std::min(part.size(), sizeof buffer - length);
+    std::memcpy(buffer + length, part.data(), take);
+    length += take;
+  }
+  key.assign(std::string_view(buffer, length));
+}
+
+// The user of a sender address: the first mailbox-file user holding it,
+// else the address itself. With any mailbox users the address is folded
+// first, and an unmapped one keeps that form.
+template <size_t N>
+void mapSender(FixedText<N>& address, const MailAddressIndex& addresses, LogEntry& entry) {
+  if (addresses.empty()) {
+    entry.loginName = address.view();
+    return;
+  }
+  foldInPlace(address.data(), address.size());
+  const FixedText<64>* user = addresses.findUser(address.view());
+  entry.loginName = user != nullptr ? user->view() : address.view();
+}
+
+bool countPop3(MailScan& scan, std::string_view line) {
+  LogEntry& entry = scan.entry;
+  if (!readBytes(line, entry.pop3RemoteBytes)) return false;
+  scan.totals.mailReceivedBytes += entry.pop3RemoteBytes;
+  std::string_view rest;
+  if (!from(line, "download:", 9, rest)) return false;
+  // A count that is no number leaves the line's count at 0.
+  if (scanInt32(rest, entry.pop3RemoteMessages) == ScanResult::kOverflow) return false;
+  if (!addChecked(scan.totals.mailReceivedMessages, entry.pop3RemoteMessages)) return false;
+  FixedText<2048> server;
+  if (!readQuoted(line, "from server ", server)) return false;
+  if (!readQuoted(line, "with username ", entry.tag)) return false;
+  const std::string* mailbox = nullptr;
+  if (!scan.accounts.empty()) {
+    foldInPlace(server.data(), server.size());
+    mailbox = scan.accounts.findMailbox(server.view(), entry.tag.view());
+  }
+  if (mailbox != nullptr) {
+    entry.loginName = *mailbox;
+  } else {
+    joinKey(entry.loginName, entry.tag.view(), server.view());
+  }
+  scan.countFor(entry.loginName);
+  return true;
+}
+
+bool countQueued(MailScan& scan, std::string_view line) {
+  LogEntry& entry = scan.entry;
+  if (!readBytes(line, entry.smtpRemoteBytes)) return false;
+  std::string_view rest;
+  FixedText<128> sender;
+  if (!from(line, "<", 1, rest) || !readWordMinus(rest, 1, sender)) return false;
+  mapSender(sender, scan.addresses, entry);
+  entry.smtpRemoteMessages = 1;
+  if (!addChecked(scan.totals.relaySentMessages, 1)) return false;
+  scan.countFor(entry.loginName);
+  return true;
+}
+
+bool countRelayed(MailScan& scan, std::string_view line) {
+  if (!readBytes(line, scan.entry.smtpRemoteBytes)) return false;
+  scan.totals.relaySentBytes += scan.entry.smtpRemoteBytes;
+  return true;
+}
+
+bool countReceived(MailScan& scan, std::string_view line) {
+  int64_t bytes = 0;
+  if (!readWholeBytes(line, bytes)) return false;
+  scan.totals.mailReceivedBytes += static_cast<long double>(bytes);
+  scan.totals.smtpReceivedBytes += static_cast<long double>(bytes);
+  if (!addChecked(scan.totals.mailReceivedMessages, 1)) return false;
+  scan.totals.smtpReceivedMessages += 1.0L;
+  return true;
+}
+
+bool countDelivered(MailScan& scan, std::string_view line) {
+  LogEntry& entry = scan.entry;
+  int64_t bytes = 0;
+  int32_t users = 0;
+  std::string_view rest;
+  if (!readWholeBytes(line, bytes)) return false;
+  if (!from(line, "delivered to", 13, rest) || scanInt32(rest, users) != ScanResult::kRead) {
+    return false;
+  }
+  if (!addChecked(scan.totals.localDeliveredMessages, users)) return false;
+  scan.totals.localDeliveredBytes += static_cast<long double>(bytes);
+
+  // The recipient is counted as written, without mapping.
+  if (!from(line, "to <", 4, rest) || !readWordMinus(rest, 1, entry.loginName)) return false;
+  entry.pop3LocalBytes = static_cast<long double>(bytes);
+  entry.pop3LocalMessages = 1;
+  entry.smtpLocalMessages = 0;
+  scan.countFor(entry.loginName);
+
+  FixedText<64> sender;
+  if (!from(line, "received from <", 15, rest) || !readWordMinus(rest, 1, sender)) return false;
+  mapSender(sender, scan.addresses, entry);
+  entry.smtpLocalBytes = static_cast<long double>(bytes);
+  entry.smtpLocalMessages = users;
+  entry.pop3LocalBytes = 0;
+  entry.pop3LocalMessages = 0;
+  scan.countFor(entry.loginName);
+  return true;
+}
+
+// One line; false when it is bad data. A line may be of several kinds,
+// handled in this order; what a kind added before a part turned out to be
+// missing stays added.
+bool countMailLine(MailScan& scan) {
+  LogEntry& entry = scan.entry;
+  const std::string_view line(entry.line.data(), entry.line.size());
+  const size_t bracket = line.rfind('[');
+  if (bracket == std::string_view::npos) return true;
+  if (!decodeTimestamp(entry.line, bracket, scan.settings.currentYear, entry)) return false;
+  if (!inPeriod(entry.time, scan.settings.begin, scan.settings.end)) return true;
+
+  const bool smtpServer = contains(line, kSmtpServer);
+  if (entry.tag.view() == "POP3" && !countPop3(scan, line)) return false;
+  if (smtpServer && contains(line, "put in outgoing mail queue") && !countQueued(scan, line)) {
+    return false;
+  }
+  if (contains(line, "SMTP Send:") && contains(line, "sent through server") &&
+      !countRelayed(scan, line)) {
+    return false;
+  }
+  const bool delivered = contains(line, "delivered");
+  if (smtpServer && !delivered && contains(line, "received") && !countReceived(scan, line)) {
+    return false;
+  }
+  if (smtpServer && delivered && !countDelivered(scan, line)) return false;
+  return true;
+}
+
+[[gnu::cold, gnu::noinline]] void reportBadLine(const std::string& path, const LogEntry& entry,
+                                                RunTotals& totals, ErrorLog& errors) {
+  errors.printf("bad data in line %ld in %s:\n%.*s\n", static_cast<long>(entry.lineNumber),
+                path.c_str(), static_cast<int>(entry.line.size()), entry.line.data());
+  ++totals.errorCount;
+}
+
+}  // namespace
+
+void parsemail(const RunSettings& settings, const MailAddressMap& mailAddressMap,
+               const Pop3AccountSource& pop3Source, LogEntry& entry, StatsStore& store,
+               RunTotals& totals, ErrorLog& errors) {
+  const std::string path = settings.maillog.str();
+  int64_t start = 0;
+  int64_t end = fileSize(path);
+  LineReader reader;
+  if (!reader.open(path)) {
+    errors.printf("%s open error!\n", path.c_str());
+    ++totals.errorCount;
+    return;
+  }
+  if (settings.fast != 0) {
+    start = getposlog(path, settings.begin, settings.currentYear, entry, totals, errors);
+    end = getposlog(path, settings.end, settings.currentYear, entry, totals, errors);
+  }
+  totals.bytesScanned += static_cast<double>(std::max<int64_t>(0, end - start));
+  totals.relaySentBytes = 0;
+  totals.mailReceivedBytes = 0;
+
+  const Pop3AccountIndex accounts(pop3Source.readAccounts());
+  const MailAddressIndex addresses(mailAddressMap);
+  const MailLoginFilter filter(settings.login.view());
+  MailScan scan{settings, accounts, addresses, filter, entry, store, totals, errors};
+
+  entry.lineNumber = 0;
+  reader.seek(start);
+  std::span<char> line;
+  // A failed read before the end position ends the scan.
+  while (reader.position() < end && reader.next(line)) {
+    ++entry.lineNumber;
+    entry.clearAmounts();
+    entry.line = line;
+    if (!countMailLine(scan)) reportBadLine(path, entry, totals, errors);
+  }
+}
 
 }  // namespace ornix

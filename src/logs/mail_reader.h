@@ -1,18 +1,35 @@
-// parsemail: the mail phase. (Being built: for now it reads nothing.)
+// parsemail: the mail phase. It reads the mail log once, keeps the run's
+// mail totals and counts each POP3 download, queued message and delivery of
+// the period for the user it concerns, through the statistics store. The
+// line formats are described in docs/log_formats.md; the mappings to users
+// belong to mail_users.h.
 #ifndef ORNIX_LOGS_MAIL_READER_H_
 #define ORNIX_LOGS_MAIL_READER_H_
 
 #include "run/error_log.h"
 #include "run/run_settings.h"
 #include "settings/mail_address_map.h"
+#include "settings/pop3_accounts.h"
 #include "stats/log_entry.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"
 
 namespace ornix {
 
-void parsemail(const RunSettings& settings, const MailAddressMap& mailAddressMap, LogEntry& entry,
-               StatsStore& store, RunTotals& totals, ErrorLog& errors);
+// Reads settings.maillog (between the positions found by getposlog when
+// settings.fast is on) line by line into `entry`. When the log opened, it
+// reads the POP3 accounts from `pop3Source` once, resets
+// totals.relaySentBytes and totals.mailReceivedBytes, and then, for every
+// line stamped within settings.begin..end, adds to the mail totals and
+// counts the line's users in `store` (list users) when they pass the mail
+// login filter settings.login; users are found through the accounts and
+// `mailAddressMap`. totals.bytesScanned gains the bytes between the
+// positions. A log that cannot be opened writes "%s open error!\n"; a bad
+// line writes "bad data in line %ld in %s:\n%s\n" with the line itself; each
+// counts in totals.errorCount. `mailAddressMap` is only read.
+void parsemail(const RunSettings& settings, const MailAddressMap& mailAddressMap,
+               const Pop3AccountSource& pop3Source, LogEntry& entry, StatsStore& store,
+               RunTotals& totals, ErrorLog& errors);
 
 }  // namespace ornix
 

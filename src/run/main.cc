@@ -1,19 +1,16 @@
 // The program's entry point: takes the words and the world (clock, program
 // directory, standard streams) and hands them to the run driver.
-#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {
-  // Only the time format and the collation come from the environment; numbers
-  // are always written and read in the C locale.
-  std::setlocale(LC_TIME, "");
-  std::setlocale(LC_COLLATE, "");
+  ornix::prepareProcess();
 
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   const std::unique_ptr<ornix::Clock> clock = ornix::systemClock();

@@ -14,6 +14,7 @@
 #include "run/error_log.h"
 #include "run/help.h"
 #include "run/words.h"
+#include "settings/pop3_accounts.h"
 #include "settings/settings_file.h"
 
 namespace ornix {
@@ -82,7 +83,9 @@ int runMain(std::span<const std::string> words, const Environment& env) {
 
   std::unique_ptr<ErrorLog> errors = openErrorLog(settings, env.err);
   if (settings.mail != 0) {
-    parsemail(settings, run.mailAddressMap, run.entry, run.store, run.totals, *errors);
+    const std::unique_ptr<Pop3AccountSource> pop3Accounts = platformPop3Source(settings);
+    parsemail(settings, run.mailAddressMap, *pop3Accounts, run.entry, run.store, run.totals,
+              *errors);
   }
   if (settings.dial == 1) parsedial(settings, run.entry, run.dialConnections, run.totals, *errors);
   if (settings.http != 0) scanHttpLog(settings, run.entry, run.store, run.totals, *errors);

@@ -55,6 +55,10 @@ struct RunSettings {
   FixedText<16> headercolor;
   FixedText<16> tablecolor;
   FixedText<16> tabletextcolor;
+  // The POP3 account table off Windows: the path of the registry export file
+  // ([inifiles] pop3, looked up beside the settings file). Windows reads the
+  // registry itself and ignores it.
+  FixedText<256> pop3;
   int32_t runSwitch = 1;  // cleared by the usage text: nothing more runs
 
   // Not a setting: the current year when the run started. Dates written with

@@ -11,6 +11,8 @@
 
 namespace ornix {
 
+struct RunSettings;
+
 struct pop3l {  // NOLINT: the record's own name
   std::string server;  // host name of the outside POP3 server
   std::string mbox;    // local mailbox the account's mail goes to
@@ -25,6 +27,10 @@ class Pop3AccountSource {
   // The accounts in the order the table lists them.
   virtual std::vector<pop3l> readAccounts() const = 0;
 };
+
+// The source of this platform: the registry on Windows; elsewhere the export
+// file whose path `settings.pop3` holds (copied, so `settings` may go).
+std::unique_ptr<Pop3AccountSource> platformPop3Source(const RunSettings& settings);
 
 }  // namespace ornix
 

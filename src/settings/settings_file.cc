@@ -1,8 +1,143 @@
 #include "settings/settings_file.h"
 
+#include "platform/paths.h"
+#include "run/date_time.h"
+#include "settings/group_files.h"
+
 namespace ornix {
 
-void readSettingsFile(const std::string&, RunSettings&, StatsStore&, MailAddressMap&,
-                      std::string&) {}
+namespace {
+
+// The built-in directory defaults, written with the platform's separator:
+// elsewhere than on Windows a backslash would be part of a file name.
+std::string defaultLogDirectory() {
+  const std::string sep(1, preferredSeparator());
+  return sep + "Program Files" + sep + "Tavrin Pro" + sep + "logs" + sep;
+}
+
+std::string defaultOutputDirectory() { return std::string("report") + preferredSeparator(); }
+
+// A page of the web server the report is served from; names no host, so it
+// holds for a CGI report as for report files copied to a site.
+constexpr std::string_view kDefaultServerUrl = "/";
+
+constexpr std::string_view kDefaultPop3File = "pop3.reg";
+
+// A file named in [inifiles] lives in the settings directory, unless its
+// name is already absolute.
+std::string settingsFilePath(const std::string& dir, std::string_view name) {
+  if (!name.empty() && isPathSeparator(name.front())) return std::string(name);
+  return dir + std::string(name);
+}
+
+template <std::size_t N>
+void readText(const IniFile& ini, std::string_view section, std::string_view key,
+              std::string_view fallback, FixedText<N>& field) {
+  field = ini.readString(section, key, fallback);
+}
+
+double defaultDateTime(int year, int month, int day) {
+  return encodeDateTime(year, month, day, 0, 0, 0, 0);
+}
+
+// The group files, in this order: users, computers, then mail addresses
+// only when the mail switch is on by now.
+void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSettings& settings,
+                    StatsStore& store, MailAddressMap& mailAddressMap, std::string& messages) {
+  struct GroupFile {
+    std::string_view key;
+    std::string_view fallback;
+    ClientList list;
+  };
+  constexpr GroupFile kGroupFiles[] = {{"users", "users.ini", ClientList::kUsers},
+                                       {"ip", "ip.ini", ClientList::kComputers}};
+  for (const GroupFile& file : kGroupFiles) {
+    const std::string name = ini.readString("inifiles", file.key, file.fallback);
+    if (readGroupFile(settingsFilePath(dir, name), store, file.list) != LoadStatus::kLoaded) {
+      messages += "Error: file " + name + " not found! All users options ignored.\n\n";
+    }
+  }
+  if (settings.mail == 0) return;
+  const std::string path = settingsFilePath(dir, ini.readString("inifiles", "mail", "mail.ini"));
+  if (readMailboxFile(path, mailAddressMap) != LoadStatus::kLoaded) {
+    messages += "Error: file " + path +
+                " not found! Email addresses processing as separated users.\n\n";
+  }
+}
+
+}  // namespace
+
+std::string settingsDirectory(const std::string& programDir, std::string_view ini) {
+  return holdsPathSeparator(ini) ? directoryOf(ini) : programDir;
+}
+
+void applySettingsFile(const IniFile& ini, RunSettings& s) {
+  const std::string logDirectory = ini.readString("global", "LogDirectory", defaultLogDirectory());
+  s.httplog = logDirectory + ini.readString("global", "http", "http.log");
+  s.diallog = logDirectory + ini.readString("global", "dial", "dial.log");
+  s.maillog = logDirectory + ini.readString("global", "mail", "mail.log");
+  readText(ini, "global", "errors", "errors.log", s.error);
+  readText(ini, "global", "ServerName", "Tavrin", s.ServerName);
+  readText(ini, "global", "ServerURL", kDefaultServerUrl, s.ServerURL);
+  s.begin = ini.readDateTime("report", "begin", s.currentYear, defaultDateTime(2000, 1, 1));
+  s.end = ini.readDateTime("report", "end", s.currentYear, defaultDateTime(2100, 12, 31));
+  readText(ini, "report", "login", "", s.login);
+  readText(ini, "report", "ip", "", s.ip);
+  if (ini.readString("global", "scanmode", "full") == "fast") s.fast = 1;
+  readText(ini, "global", "outputDirectory", defaultOutputDirectory(), s.outdir);
+
+  // No count of bytes per kilobyte below 1 makes sense; such a value counts
+  // as malformed.
+  const int32_t kb = ini.readInteger("report", "kb", 1024);
+  s.kb = kb > 0 ? kb : 1024;
+  s.shownull = ini.readInteger("report", "shownull", 0);
+  s.urlLevel = ini.readInteger("report", "urlLevel", 1);
+
+  const std::string format = ini.readString("report", "format", "");
+  if (format == "text") s.format = kFormatText;
+  if (format == "html") s.format = kFormatHtml;
+  if (format == "cgi") {
+    s.format = kFormatHtml;
+    s.cgi = 1;
+  }
+  // These keys can only switch their setting one way; any other value leaves
+  // what the built-in values or the first pass over the words made of it.
+  if (ini.readInteger("report", "alias", 0) == 1) s.alias = 1;
+  if (ini.readInteger("report", "dial", 1) == 1) s.dial = 1;
+  if (ini.readInteger("report", "mail", 1) == 1) s.mail = 1;
+  if (ini.readInteger("report", "http", 1) == 0) s.http = 0;
+
+  const std::string sortOrder = ini.readString("report", "sortOrder", "traffic");
+  if (sortOrder == "none") s.sortOrder = kSortNone;
+  if (sortOrder == "traffic") s.sortOrder = kSortTraffic;
+  if (sortOrder == "name") s.sortOrder = kSortName;
+  s.url = ini.readInteger("report", "url", 1) == 1 ? 1 : 0;
+
+  readText(ini, "html", "pagecolor", "#BDFDF0", s.pagecolor);
+  readText(ini, "html", "textcolor", "#000000", s.textcolor);
+  readText(ini, "html", "headercolor", "#CCCCCC", s.headercolor);
+  readText(ini, "html", "tablecolor", "#FFFFFF", s.tablecolor);
+  readText(ini, "html", "tabletextcolor", "#000000", s.tabletextcolor);
+}
+
+LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings,
+                            StatsStore& store, MailAddressMap& mailAddressMap,
+                            std::string& messages) {
+  const std::string dir = settingsDirectory(programDir, settings.ini);
+  const std::string path = holdsPathSeparator(settings.ini) ? settings.ini : dir + settings.ini;
+  IniFile ini;
+  const LoadStatus status = loadIniFile(path, ini);
+  if (status != LoadStatus::kLoaded) {
+    messages += "Error: file " + settings.ini + " not found! All options set default.\n\n";
+    // The account table does not depend on the settings file, as the
+    // registry it stands for does not.
+    settings.pop3 = settingsFilePath(dir, kDefaultPop3File);
+    return status;
+  }
+  applySettingsFile(ini, settings);
+  readGroupFiles(ini, dir, settings, store, mailAddressMap, messages);
+  settings.pop3 = settingsFilePath(dir, ini.readString("inifiles", "pop3", kDefaultPop3File));
+  return status;
+}
 
 }  // namespace ornix

@@ -1,22 +1,46 @@
-// readSettingsFile: the main settings file and, through it, the group files.
-// (Being built: for now it reads nothing.)
+// readSettingsFile: the main settings file ([global], [report], [html],
+// [inifiles]) and, through its [inifiles] section, the group files and the
+// POP3 account export. Owns the key table with each key's rule and default
+// and where the files are looked up; the INI syntax belongs to ini_file.h,
+// the group files to group_files.h.
 #ifndef ORNIX_SETTINGS_SETTINGS_FILE_H_
 #define ORNIX_SETTINGS_SETTINGS_FILE_H_
 
 #include <string>
+#include <string_view>
 
 #include "run/run_settings.h"
+#include "settings/file_bytes.h"
+#include "settings/ini_file.h"
 #include "settings/mail_address_map.h"
 #include "stats/stats_store.h"
 
 namespace ornix {
 
-// Reads the settings file named by `settings.ini` (a bare name is looked up
-// in `programDir`) into `settings`, the group files into `store` and, when the
-// mail switch is on, the mailbox file into `mailAddressMap`. Messages for
-// standard error are appended to `messages`.
-void readSettingsFile(const std::string& programDir, RunSettings& settings, StatsStore& store,
-                      MailAddressMap& mailAddressMap, std::string& messages);
+// The directory in which the settings file named `ini` is looked up, and
+// with it the group files and the POP3 export: the directory part of `ini`
+// when it holds a path separator, else `programDir` (which ends with one).
+std::string settingsDirectory(const std::string& programDir, std::string_view ini);
+
+// Applies the keys of [global], [report] and [html] of `ini` to `settings`,
+// each with its rule; an absent key applies its default. The switch keys only
+// move their switch one way (dial, mail, alias: only 1 sets 1; http: only 0
+// sets 0), the word keys (scanmode, format, sortOrder) act only on their
+// exact words, and the log paths are LogDirectory followed directly by the
+// log names. Texts longer than their field are cut to it.
+void applySettingsFile(const IniFile& ini, RunSettings& settings);
+
+// Reads the settings file named by `settings.ini` (looked up as
+// settingsDirectory says) into `settings`, then the user and computer group
+// files into the groups of `store` and, when the mail switch is on by then,
+// the mailbox file into `mailAddressMap`; sets `settings.pop3` to the POP3
+// export's path. When the settings file cannot be read, appends its message
+// to `messages` and changes nothing but `settings.pop3` (the default
+// "pop3.reg" in the settings directory). Each group file that cannot be read
+// appends its own message. Returns how the settings file itself fared.
+LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings,
+                            StatsStore& store, MailAddressMap& mailAddressMap,
+                            std::string& messages);
 
 }  // namespace ornix
 

@@ -1,0 +1,40 @@
+// The settings files seen from outside: the messages for missing files on
+// standard error, and the sample settings of examples/.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_util.h"
+
+namespace ornix::e2e {
+namespace {
+
+TEST(SettingsE2eTest, AMissingSettingsFileIsNamedOnStandardError) {
+  TempDir dir;
+  const RunResult r = runOrnix({"ini=other.ini", "error=errors.log", "httplog=none.log"},
+                               dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("Error: file other.ini not found! All options set default.\n\n", r.err);
+}
+
+TEST(SettingsE2eTest, SettingsBesideTheGroupFilesTheyName) {
+  TempDir dir;
+  writeFile(dir.file("ornix.ini"),
+            "[global]\nLogDirectory=" + dir.path() + "\nerrors=" + dir.file("from-ini.log") +
+                "\n[report]\nmail=0\ndial=0\n");
+  writeFile(dir.file("users.ini"), "[Office]\nanna=Anna\n");
+  const RunResult r = runOrnix({"ini=" + dir.file("ornix.ini")}, dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("Error: file ip.ini not found! All users options ignored.\n\n", r.err);
+  EXPECT_TRUE(fileExists(dir.file("from-ini.log")));
+}
+
+TEST(SettingsE2eTest, TheSampleSettingsNameFilesThatExist) {
+  TempDir dir;
+  const RunResult r = runOrnix(
+      {"ini=" + sourcePath("examples/ornix.ini"), "error=" + dir.file("errors.log"), "full"},
+      dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.err);  // the settings file and every group file were found
+}
+
+}  // namespace
+}  // namespace ornix::e2e
