@@ -37,8 +37,9 @@ bool readAmount(const char* p, const char* end, long double& value) {
   // double alike: the common case needs no strtold.
   const char* d = p;
   uint64_t whole = 0;
-  while (d < end && isDigit(*d) && d - p < 19)
+  while (d < end && isDigit(*d) && d - p < 19) {
     whole = whole * 10 + static_cast<uint64_t>(*d++ - '0');
+  }
   if (d > p) {
     const bool continues = d < end && (isDigit(*d) || *d == '.' || *d == 'e' || *d == 'E' ||
                                        ((*d == 'x' || *d == 'X') && d - p == 1 && *p == '0'));
@@ -51,11 +52,29 @@ bool readAmount(const char* p, const char* end, long double& value) {
   return readAmountSlow(p, end, value);
 }
 
+// The first occurrence of `word` in the line: memchr finds its first
+// character, a compare of fixed size (inlined) the rest.
+template <size_t N>
+size_t findWord(const char* s, size_t n, const char (&word)[N]) {
+  constexpr size_t kLength = N - 1;
+  const char* p = s;
+  const char* const last = s + n;
+  while (static_cast<size_t>(last - p) >= kLength) {
+    const void* hit = std::memchr(p, word[0], static_cast<size_t>(last - p) - kLength + 1);
+    if (hit == nullptr) break;
+    p = static_cast<const char*>(hit);
+    if (std::memcmp(p, word, kLength) == 0) return static_cast<size_t>(p - s);
+    ++p;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
   char* const s = entry.line.data();
   const size_t n = entry.line.size();
+  if (n == 0) return HttpLineResult::kNoBracket;
   const void* open = std::memchr(s, '[', n);
   if (open == nullptr) return HttpLineResult::kNoBracket;
   const size_t i = static_cast<size_t>(static_cast<const char*>(open) - s);
@@ -81,25 +100,26 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
 
   if (!decodeTimestamp(entry.line, i, currentYear, entry)) return HttpLineResult::kBadData;
 
-  const std::string_view line(s, n);
-  const size_t lastBlank = line.rfind(' ');
-  const bool hasBlank = lastBlank != std::string_view::npos;
-  const char* const amountAt = s + lastBlank;
-  if (line.find("\"POST") != std::string_view::npos) {
-    if (hasBlank) readAmount(amountAt, s + n, entry.sent);
-    return HttpLineResult::kOk;
+  const size_t lastBlank = std::string_view(s, n).rfind(' ');
+  const bool post = findWord(s, n, "\"POST") != std::string_view::npos;
+  if (lastBlank != std::string_view::npos) {
+    readAmount(s + lastBlank, s + n, post ? entry.sent : entry.received);
   }
-  if (hasBlank) readAmount(amountAt, s + n, entry.received);
+  if (post) return HttpLineResult::kOk;  // a POST line leaves the site alone
 
-  const size_t get = line.find("GET");
+  const size_t get = findWord(s, n, "GET");
   if (get != std::string_view::npos) {
     const size_t from = get + 4 < n ? get + 4 : n;
     const int64_t slashLimit = int64_t{urlLevel} + 2;
     int64_t slashes = 0;
     size_t to = from;
-    while (to < n && s[to] != ' ' && slashes < slashLimit) {
-      if (s[to] == '/') ++slashes;
-      ++to;
+    if (slashLimit > 0) {
+      while (to < n) {
+        const char c = s[to];
+        if (c == ' ') break;
+        ++to;
+        if (c == '/' && ++slashes == slashLimit) break;
+      }
     }
     entry.site.assign(std::string_view(s + from, to - from));
     entry.siteSet = true;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "run/date_time.h"
@@ -105,6 +108,25 @@ TEST(HttpLineTest, ByteCounts) {
     const Parsed p = parse(line("10.0.0.7 - anna", "GET http://srv/", c.token));
     ASSERT_EQ(HttpLineResult::kOk, p.result);
     EXPECT_EQ(c.received, p.entry.received);
+  }
+}
+
+// Whatever the token, the amount is what strtold takes from it, or 0 for
+// no number and for an infinite or not-a-number one.
+TEST(HttpLineTest, ByteCountsReadAsStrtoldDoes) {
+  constexpr char kAlphabet[] = "0123456789012345678901234567890123456789.eE+-xXpainf";
+  std::mt19937 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string token;
+    for (size_t k = 1 + random() % 25; k > 0; --k)
+      token += kAlphabet[random() % (sizeof kAlphabet - 1)];
+    SCOPED_TRACE(token);
+    char* stop = nullptr;
+    const long double read = std::strtold(token.c_str(), &stop);
+    const long double expected = stop == token.c_str() || !std::isfinite(read) ? 0 : read;
+    const Parsed p = parse(line("10.0.0.7 - anna", "HEAD http://srv/", token));
+    ASSERT_EQ(HttpLineResult::kOk, p.result);
+    EXPECT_EQ(expected, p.entry.received);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,19 @@ TEST_F(HttpScanTest, OpenErrorAndEmptyLog) {
   EXPECT_EQ("", quiet.text());
   EXPECT_EQ(0, totals_.bytesScanned);
   EXPECT_TRUE(store_.users().empty());
+}
+
+// A directory opens for reading here but yields no bytes: the scan ends at
+// the first failed read instead of parsing the last line again and again.
+TEST_F(HttpScanTest, AReadThatFailsEndsTheScan) {
+  std::filesystem::create_directory(dir_.file("folder.log"));
+  entry_.lineNumber = 7;
+  settings_.httplog = dir_.file("folder.log");
+  scanHttpLog(settings_, entry_, store_, totals_, errors_);
+  EXPECT_EQ(0, totals_.errorCount);
+  EXPECT_EQ(0, totals_.totalReceived);
+  EXPECT_TRUE(store_.users().empty());
+  EXPECT_TRUE(entry_.lineNumber == 0 || errors_.text().find("open error!") != std::string::npos);
 }
 
 TEST_F(HttpScanTest, FastPositioningReadsOnlyThePeriod) {

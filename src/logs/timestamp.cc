@@ -1,6 +1,7 @@
 #include "logs/timestamp.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "run/date_time.h"
@@ -8,9 +9,6 @@
 namespace ornix {
 
 namespace {
-
-constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // White space as the C locale's isspace has it.
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -95,15 +93,81 @@ bool convert(const Stamp& s, int currentYear, double& time) {
   return true;
 }
 
+int32_t twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// The stamp as the logs write it, "[DD Mon YYYY HH:MM:SS" after blanking,
+// read at its fixed offsets. It gives exactly what the general reading
+// gives, and declines (false) whenever the text differs in any way; the
+// month word must be one of the twelve, since a name has no white space.
+bool readFixedStamp(const char* p, const char* end, Stamp& s) {
+  if (end - p < 22) return false;
+  const auto digits = [p](int from, int count) {
+    for (int k = from; k < from + count; ++k) {
+      if (!isDigit(p[k])) return false;
+    }
+    return true;
+  };
+  if (p[0] != '[' || !digits(1, 2) || p[3] != ' ' || p[7] != ' ' || !digits(8, 4) || p[12] != ' ' ||
+      !digits(13, 2) || p[15] != ':' || !digits(16, 2) || p[18] != ':' || !digits(19, 2) ||
+      isDigit(p[21])) {
+    return false;
+  }
+  s.month = monthdecode(std::string_view(p + 4, 3));
+  if (s.month == 0) return false;
+  s.day = twoDigits(p + 1);
+  s.year = twoDigits(p + 8) * 100 + twoDigits(p + 10);
+  s.hour = twoDigits(p + 13);
+  s.minute = twoDigits(p + 16);
+  s.second = twoDigits(p + 19);
+  return true;
+}
+
+// The general reading of "[%d %s %d %d:%d:%d": parts are stored as they are
+// read, so a stamp that stops early leaves the rest as it was.
+bool readStamp(FormatReader& in, Stamp& s, LogEntry& entry) {
+  std::string_view monthWord;
+  if (!in.literal('[') || !in.integer(s.day)) return false;
+  entry.day = s.day;
+  if (!in.word(monthWord)) return false;
+  s.month = entry.month = monthdecode(monthWord);
+  if (!in.integer(s.year)) return false;
+  entry.year = s.year;
+  if (!in.integer(s.hour)) return false;
+  entry.hour = s.hour;
+  if (!in.literal(':') || !in.integer(s.minute)) return false;
+  entry.minute = s.minute;
+  if (!in.literal(':') || !in.integer(s.second)) return false;
+  entry.second = s.second;
+  return true;
+}
+
 }  // namespace
 
 int32_t monthdecode(std::string_view word) {
-  int32_t month = 0;
-  if (word.size() != 3) return month;
-  for (int32_t i = 0; i < 12; ++i) {
-    if (word == kMonths[i]) month = i + 1;
+  if (word.size() != 3) return 0;
+  // The names differ in their letters, so at most one matches: a lookup by
+  // the first letter finds it without twelve comparisons.
+  const auto is = [word](const char* name) { return std::memcmp(word.data(), name, 3) == 0; };
+  switch (word[0]) {
+    case 'J':
+      return is("Jan") ? 1 : is("Jun") ? 6 : is("Jul") ? 7 : 0;
+    case 'F':
+      return is("Feb") ? 2 : 0;
+    case 'M':
+      return is("Mar") ? 3 : is("May") ? 5 : 0;
+    case 'A':
+      return is("Apr") ? 4 : is("Aug") ? 8 : 0;
+    case 'S':
+      return is("Sep") ? 9 : 0;
+    case 'O':
+      return is("Oct") ? 10 : 0;
+    case 'N':
+      return is("Nov") ? 11 : 0;
+    case 'D':
+      return is("Dec") ? 12 : 0;
+    default:
+      return 0;
   }
-  return month;
 }
 
 void blankSeparators(std::span<char> line, size_t bracket) {
@@ -120,21 +184,20 @@ bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogE
   entry.tag.clear();
   if (bracket >= line.size()) return false;
   blankSeparators(line, bracket);
-  FormatReader in(line.data() + bracket, line.data() + line.size());
+  const char* const end = line.data() + line.size();
+  FormatReader in(line.data() + bracket, end);
   Stamp s{};
-  std::string_view monthWord;
-  if (!in.literal('[') || !in.integer(s.day)) return false;
-  entry.day = s.day;
-  if (!in.word(monthWord)) return false;
-  s.month = entry.month = monthdecode(monthWord);
-  if (!in.integer(s.year)) return false;
-  entry.year = s.year;
-  if (!in.integer(s.hour)) return false;
-  entry.hour = s.hour;
-  if (!in.literal(':') || !in.integer(s.minute)) return false;
-  entry.minute = s.minute;
-  if (!in.literal(':') || !in.integer(s.second)) return false;
-  entry.second = s.second;
+  if (readFixedStamp(line.data() + bracket, end, s)) {
+    entry.day = s.day;
+    entry.month = s.month;
+    entry.year = s.year;
+    entry.hour = s.hour;
+    entry.minute = s.minute;
+    entry.second = s.second;
+    in = FormatReader(line.data() + bracket + 21, end);
+  } else if (!readStamp(in, s, entry)) {
+    return false;
+  }
   std::string_view tag;
   if (in.literal(']') && in.word(tag)) entry.tag = tag;
   double time = 0;

@@ -145,6 +145,42 @@ TEST(TimestampTest, BitIdenticalToTheTextConversion) {
   EXPECT_LT(10000, converted);  // both paths were taken, mostly the direct one
 }
 
+// Stamps with stray characters read as the C library's sscanf reads them
+// with the pattern "[%d %s %d %d:%d:%d] %s", here the reference.
+TEST(TimestampTest, ReadsAsTheScanfPatternDoes) {
+  constexpr char kStray[] = {' ', '5', '+', '-', ':', ']', 'x', '\t', '0'};
+  std::mt19937 random(4);
+  for (int i = 0; i < 20000; ++i) {
+    std::string line = random() % 2 ? "[05/Nov/2002:20:07:04 +0100] CONNECT x\n"
+                                    : "[28/Feb/1999:23:59:09] DISCONNECT\n";
+    for (int k = static_cast<int>(random() % 3); k > 0; --k) {
+      line[random() % 24] = kStray[random() % sizeof kStray];
+    }
+    SCOPED_TRACE(line);
+    std::string reference = line;
+    for (const size_t at : {3, 7, 12}) reference[at] = ' ';
+    int d = 0, y = 0, h = 0, mi = 0, se = 0;
+    char word[64] = "", tag[64] = "";
+    const int read = std::sscanf(reference.c_str(), "[%d %63s %d %d:%d:%d] %63s", &d, word, &y, &h,
+                                 &mi, &se, tag);
+    char text[96];
+    std::snprintf(text, sizeof text, "%d.%d.%d %d:%d:%d", d, monthdecode(word), y, h, mi, se);
+    double expected = -1;
+    const bool expectedOk = read >= 6 && parseDateTime(text, kYear, expected);
+
+    LogEntry entry;
+    entry.time = -1;
+    const bool ok = decodeTimestamp(std::span<char>(line.data(), line.size()), 0, kYear, entry);
+    ASSERT_EQ(expectedOk, ok);
+    EXPECT_EQ(reference, line);
+    EXPECT_EQ(std::bit_cast<uint64_t>(expected), std::bit_cast<uint64_t>(entry.time));
+    if (read >= 6) {
+      EXPECT_EQ(read == 7 ? tag : "", entry.tag.str());
+      EXPECT_EQ(d * 10000 + h * 100 + se, entry.day * 10000 + entry.hour * 100 + entry.second);
+    }
+  }
+}
+
 TEST(TimestampTest, PeriodIncludesBothEnds) {
   EXPECT_TRUE(inPeriod(1.0, 1.0, 2.0));
   EXPECT_TRUE(inPeriod(2.0, 1.0, 2.0));
