@@ -30,6 +30,7 @@ struct StoreLink {
   ClientStat* group = nullptr;
   uint32_t groupIndex = 0;
   uint32_t memberIndex = 0;
+  uint32_t lastSite = 0;  // 1 + the folded site id last filed or found, 0: none
   bool linked = false;
   bool nameFolded = false;
 };

@@ -8,7 +8,7 @@
 #include "run/error_log.h"
 #include "run/run_settings.h"
 #include "stats/folded_text.h"
-#include "stats/key_set.h"
+#include "stats/id_set.h"
 #include "stats/text_index.h"
 
 namespace ornix {
@@ -128,7 +128,7 @@ struct StatsStore::Impl {
   TextIndex<uint32_t> foldedSiteByText;
   std::string lastSiteText;  // the site of the previous lookup, and its id
   uint32_t lastSite = 0;
-  KeySet visited;  // (record id << 32) | folded site id
+  std::vector<IdSet> visitorsOfSite;  // by folded site id: the records that filed it
 
   RecordList& recordList(ClientList list) {
     return list == ClientList::kUsers ? users : computers;
@@ -163,7 +163,8 @@ uint32_t StatsStore::Impl::siteId(std::string_view text) {
     site.text = text;
     std::string folded(text);
     foldInPlace(folded.data(), folded.size());
-    site.foldedId = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size() + 1));
+    site.foldedId = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size()));
+    if (site.foldedId == visitorsOfSite.size()) visitorsOfSite.emplace_back();
     siteByText.add(text, id);
   }
   lastSiteText.assign(text);
@@ -173,8 +174,12 @@ uint32_t StatsStore::Impl::siteId(std::string_view text) {
 
 void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors) {
   const uint32_t id = siteId(entry.site.view());
-  const uint64_t key = static_cast<uint64_t>(record.storeLink.id) << 32 | sites[id].foldedId;
-  if (!visited.insert(key)) return;  // a site's bytes are those of its first visit
+  const uint32_t folded = sites[id].foldedId;
+  // A client's lines come in runs on one site: the last site it filed needs
+  // no look-up. A site's bytes are those of its first visit.
+  if (record.storeLink.lastSite == folded + 1) return;
+  record.storeLink.lastSite = folded + 1;
+  if (!visitorsOfSite[folded].insert(record.storeLink.id)) return;
   const int64_t bytes = truncatedBytes(entry.received);
   record.sites.push_back(SiteVisit{id, bytes});
   if (static_cast<long double>(bytes) != entry.received) {
