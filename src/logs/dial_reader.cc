@@ -77,8 +77,11 @@ void parsedial(const RunSettings& settings, LogEntry& entry, DialConnections& di
   LineReader reader;
   if (reader.open(path)) {
     if (settings.fast != 0) {
-      start = getposlog(path, settings.begin, settings.currentYear, entry, totals, errors);
-      end = getposlog(path, settings.end, settings.currentYear, entry, totals, errors);
+      const PeriodSpan span =
+          findPeriodSpan(StampLayout::kStampFirst, path, settings.begin, settings.end,
+                         settings.currentYear, settings.urlLevel, entry, totals, errors);
+      start = span.start;
+      end = span.end;
     }
     totals.bytesScanned += static_cast<double>(std::max<int64_t>(0, end - start));
     reader.seek(start);

@@ -175,8 +175,9 @@ TEST(DialReaderTest, MissingLogIsAnOpenError) {
   EXPECT_TRUE(list.empty());
 }
 
-TEST(DialReaderTest, FastReadsBetweenThePositionsFound) {
-  // 28 lines of one length, a day apart; line i takes i minutes.
+TEST(DialReaderTest, FastReadsEveryLineOfThePeriod) {
+  // 28 lines of one length, a day apart; line i takes i minutes. The
+  // bisection alone would start reading in the middle of the period.
   std::string log;
   constexpr size_t kLineLength = 65;
   for (int day = 1; day <= 28; ++day) {
@@ -187,28 +188,29 @@ TEST(DialReaderTest, FastReadsBetweenThePositionsFound) {
     ASSERT_EQ(kLineLength, std::string_view(line).size());
     log += line;
   }
-  const DialRun fast(log, "1.2.2002", "20.2.2002", 1);
-  LogEntry probe;
-  RunTotals probeTotals;
-  ErrorLog probeErrors;
-  const int64_t start = getposlog(fast.path, fast.settings.begin, kYear, probe, probeTotals,
-                                  probeErrors);
-  const int64_t end = getposlog(fast.path, fast.settings.end, kYear, probe, probeTotals,
-                                probeErrors);
-  int32_t minutes = 0;
-  int32_t dials = 0;
-  for (int day = 1; day <= 19; ++day) {  // the days of the period
-    const int64_t offset = static_cast<int64_t>((day - 1) * kLineLength);
-    if (offset >= start && offset < end) {
-      minutes += day;
-      ++dials;
-    }
+  struct Case {
+    const char* begin;
+    const char* end;
+    int firstDay, lastDay;
+  };
+  constexpr Case kCases[] = {
+      {"1.2.2002", "20.2.2002", 1, 19},
+      {"5.2.2002 12:00", "9.2.2002 12:00", 5, 9},  // both bounds exactly on a line
+      {"1.1.2002", "1.3.2002", 1, 28},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.begin);
+    const DialRun fast(log, c.begin, c.end, 1);
+    int32_t minutes = 0;
+    for (int day = c.firstDay; day <= c.lastDay; ++day) minutes += day;
+    EXPECT_EQ(0, fast.totals.errorCount);
+    // Lines outside the period may be read too; the period test drops them.
+    EXPECT_LE(static_cast<double>((c.lastDay - c.firstDay + 1) * kLineLength),
+              fast.totals.bytesScanned);
+    EXPECT_EQ(c.lastDay - c.firstDay + 1, fast.dials());
+    EXPECT_EQ(minutes / 60, fast.totals.dialHours);
+    EXPECT_EQ(minutes % 60, fast.totals.dialMinutes);
   }
-  EXPECT_EQ(0, fast.totals.errorCount);
-  EXPECT_EQ(static_cast<double>(end - start), fast.totals.bytesScanned);
-  EXPECT_EQ(dials, fast.dials());
-  EXPECT_EQ(minutes / 60, fast.totals.dialHours);
-  EXPECT_EQ(minutes % 60, fast.totals.dialMinutes);
 }
 
 }  // namespace

@@ -60,10 +60,11 @@ void scanHttpLog(const RunSettings& settings, LogEntry& entry, StatsStore& store
   int64_t start = 0;
   int64_t end = std::max<int64_t>(0, fileSize(path));
   if (settings.fast != 0) {
-    start = getposhttp(path, settings.begin, settings.currentYear, settings.urlLevel, entry, totals,
-                       errors);
-    end = getposhttp(path, settings.end, settings.currentYear, settings.urlLevel, entry, totals,
-                     errors);
+    const PeriodSpan span =
+        findPeriodSpan(StampLayout::kHttpLine, path, settings.begin, settings.end,
+                       settings.currentYear, settings.urlLevel, entry, totals, errors);
+    start = span.start;
+    end = span.end;
   }
   reader.seek(start);
   entry.lineNumber = 0;

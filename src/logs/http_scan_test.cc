@@ -202,6 +202,40 @@ TEST_F(HttpScanTest, FastPositioningReadsOnlyThePeriod) {
   EXPECT_EQ("", errors_.text());
 }
 
+// With the lines in time order, fast positioning must find exactly the lines a
+// full scan finds, also when a bound falls on a stamp that several lines share.
+TEST_F(HttpScanTest, FastFindsTheLinesAFullScanFinds) {
+  std::string log;
+  for (int hour = 0; hour < 24; ++hour) {
+    for (int copy = 0; copy < 1 + hour % 3; ++copy) {
+      const std::string bytes = std::to_string(1 << (hour % 20));
+      log += httpLine("10.0.0.2", "anna", 5, hour, "GET http://a/" + std::string(hour % 7, 'x'),
+                      bytes.c_str());
+    }
+  }
+  const std::string path = dir_.write("ordered.log", log);
+  settings_.httplog = path;
+  for (int first = 0; first <= 24; first += 3) {
+    for (int last = first; last <= 24; last += 5) {
+      for (const double shift : {0.0, 0.01}) {
+        SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last) + " +" +
+                     std::to_string(shift));
+        settings_.begin = at(5, first) + shift;
+        settings_.end = at(5, last) + shift;
+        RunTotals full;
+        RunTotals fast;
+        settings_.fast = 0;
+        scanHttpLog(settings_, entry_, store_, full, errors_);
+        settings_.fast = 1;
+        scanHttpLog(settings_, entry_, store_, fast, errors_);
+        EXPECT_EQ(full.totalReceived, fast.totalReceived);
+        EXPECT_GE(full.bytesScanned, fast.bytesScanned);
+      }
+    }
+  }
+  EXPECT_EQ("", errors_.text());
+}
+
 TEST_F(HttpScanTest, OnlyGetLinesFileSites) {
   for (const int32_t url : {0, 1}) {
     SCOPED_TRACE(url);

@@ -375,14 +375,12 @@ TEST(MailReaderTest, LoginFilterChoosesTheUsersCounted) {
   }
 }
 
-TEST(MailReaderTest, FastReadsBetweenThePositionsFound) {
+TEST(MailReaderTest, FastReadsEveryLineOfThePeriod) {
   std::string log;
-  std::vector<size_t> offsets;
   for (int day = 1; day <= 28; ++day) {
     char line[128];
     std::snprintf(line, sizeof line,
                   "[%02d/Feb/2002:12:00:00] SMTP Server: message (%d bytes) received\n", day, day);
-    offsets.push_back(log.size());
     log += line;
   }
   MailSetup setup;
@@ -390,25 +388,10 @@ TEST(MailReaderTest, FastReadsBetweenThePositionsFound) {
   setup.end = "20.2.2002";
   setup.fast = 1;
   const MailRun run(log, setup);
-  LogEntry probe;
-  RunTotals probeTotals;
-  ErrorLog probeErrors;
-  const int64_t start =
-      getposlog(run.path, run.settings.begin, kYear, probe, probeTotals, probeErrors);
-  const int64_t end = getposlog(run.path, run.settings.end, kYear, probe, probeTotals, probeErrors);
-  long double bytes = 0;
-  int32_t messages = 0;
-  for (int day = 1; day <= 19; ++day) {  // the days of the period
-    const auto offset = static_cast<int64_t>(offsets[day - 1]);
-    if (offset >= start && offset < end) {
-      bytes += day;
-      ++messages;
-    }
-  }
   EXPECT_EQ(0, run.totals.errorCount);
-  EXPECT_EQ(static_cast<double>(end - start), run.totals.bytesScanned);
-  EXPECT_EQ(bytes, run.totals.smtpReceivedBytes);
-  EXPECT_EQ(messages, run.totals.mailReceivedMessages);
+  EXPECT_LE(static_cast<double>(log.find("[20/Feb")), run.totals.bytesScanned);
+  EXPECT_EQ(190, run.totals.smtpReceivedBytes);  // days 1 to 19
+  EXPECT_EQ(19, run.totals.mailReceivedMessages);
 }
 
 }  // namespace

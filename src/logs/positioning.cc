@@ -150,4 +150,94 @@ int64_t getposlog(const std::string& path, double target, int currentYear, LogEn
   return pos;
 }
 
+namespace {
+
+// Reads the time of probe lines for the bound moves, on an entry of its own
+// so that the reader's entry keeps what the bisection left in it.
+class LineTimes {
+ public:
+  LineTimes(StampLayout layout, int currentYear, int32_t urlLevel)
+      : layout_(layout), currentYear_(currentYear), urlLevel_(urlLevel) {}
+
+  // The time of `line`, or false when it has none that can be read.
+  bool timeOf(std::span<char> line, double& time) {
+    if (line.empty()) return false;
+    scratch_.line = line;
+    const bool ok = layout_ == StampLayout::kHttpLine
+                        ? httpline(scratch_, urlLevel_, currentYear_) == HttpLineResult::kOk
+                        : decodeTimestamp(line, 0, currentYear_, scratch_);
+    time = scratch_.time;
+    return ok;
+  }
+
+ private:
+  StampLayout layout_;
+  int currentYear_;
+  int32_t urlLevel_;
+  LogEntry scratch_;
+};
+
+// The start of the line that ends just before the line start `pos` (> 0).
+int64_t previousLineStart(LineReader& reader, int64_t pos) {
+  char tail[2] = {0, 0};
+  const int64_t from = std::max<int64_t>(0, pos - 2);
+  const size_t got = reader.readAt(from, tail, static_cast<size_t>(pos - from));
+  // Step back over the line break (a CR-LF is one), onto the line's last
+  // character; a last line without a break ends at pos itself.
+  int64_t last = pos - 1;
+  if (got > 0 && tail[got - 1] == '\n') {
+    last = got == 2 && tail[0] == '\r' ? pos - 3 : pos - 2;
+  }
+  return last < 0 ? 0 : findLineStart(reader, last);
+}
+
+int64_t moveStartBack(LineReader& reader, LineTimes& times, int64_t start, double begin) {
+  std::span<char> line;
+  for (int64_t at = start; at > 0;) {
+    const int64_t previous = previousLineStart(reader, at);
+    if (previous >= at) break;
+    at = previous;
+    reader.seek(at);
+    if (!reader.next(line)) break;
+    double time = 0;
+    if (!times.timeOf(line, time)) continue;
+    if (time < begin) break;
+    start = at;
+  }
+  return start;
+}
+
+int64_t moveEndOn(LineReader& reader, LineTimes& times, int64_t end, double last) {
+  std::span<char> line;
+  reader.seek(end);
+  while (reader.next(line)) {
+    double time = 0;
+    if (!times.timeOf(line, time)) continue;
+    if (time > last) break;
+    end = reader.position();
+  }
+  return end;
+}
+
+}  // namespace
+
+PeriodSpan findPeriodSpan(StampLayout layout, const std::string& path, double begin, double end,
+                          int currentYear, int32_t urlLevel, LogEntry& entry, RunTotals& totals,
+                          ErrorLog& errors) {
+  PeriodSpan span;
+  if (layout == StampLayout::kHttpLine) {
+    span.start = getposhttp(path, begin, currentYear, urlLevel, entry, totals, errors);
+    span.end = getposhttp(path, end, currentYear, urlLevel, entry, totals, errors);
+  } else {
+    span.start = getposlog(path, begin, currentYear, entry, totals, errors);
+    span.end = getposlog(path, end, currentYear, entry, totals, errors);
+  }
+  LineReader reader(kProbeBuffer);
+  if (!reader.open(path)) return span;
+  LineTimes times(layout, currentYear, urlLevel);
+  span.start = moveStartBack(reader, times, span.start, begin);
+  span.end = moveEndOn(reader, times, span.end, end);
+  return span;
+}
+
 }  // namespace ornix

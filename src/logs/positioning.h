@@ -45,6 +45,28 @@ int64_t getposhttp(const std::string& path, double target, int currentYear, int3
 int64_t getposlog(const std::string& path, double target, int currentYear, LogEntry& entry,
                   RunTotals& totals, ErrorLog& errors);
 
+// Where a log's lines carry their time: an HTTP line (first "[" of the
+// line), or a dial or mail line (the stamp at the line's start).
+enum class StampLayout { kHttpLine, kStampFirst };
+
+// The byte range a reader reads for the period [begin, end] with fast
+// positioning.
+struct PeriodSpan {
+  int64_t start = 0;
+  int64_t end = 0;
+};
+
+// The two bisections (getposhttp or getposlog, with their probes and
+// messages), then each bound moved outward over the neighbouring lines that
+// still belong to the period: the bisection may stop a line late at the
+// start (a line stamped exactly at the target moves it on, and getposlog
+// stops at the first probe at or after the target, wherever it lies) and a
+// line early at the end. Lines whose time cannot be read are passed over on
+// the way; the moves write no messages and leave `entry` alone.
+PeriodSpan findPeriodSpan(StampLayout layout, const std::string& path, double begin, double end,
+                          int currentYear, int32_t urlLevel, LogEntry& entry, RunTotals& totals,
+                          ErrorLog& errors);
+
 }  // namespace ornix
 
 #endif  // ORNIX_LOGS_POSITIONING_H_
