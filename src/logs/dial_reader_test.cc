@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "logs/positioning.h"
-#include "logs/log_test_util.h"
+#include "tests/support/temp_folder.h"
 #include "run/date_time.h"
 
 namespace ornix {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "logs/log_test_util.h"
+#include "tests/support/temp_folder.h"
 #include "run/date_time.h"
 
 namespace ornix {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "logs/log_test_util.h"
+#include "tests/support/temp_folder.h"
 
 namespace ornix {
 namespace {

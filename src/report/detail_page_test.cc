@@ -188,7 +188,7 @@ TEST(DetailPageTest, HeadingNamesTheRecordEscaped) {
 }
 
 TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
-  htmltest::TempFolder folder;
+  testing::TempFolder folder;
   StatsStore store;
   RunTotals totals;
   const RunSettings settings = exampleSettings(folder.path());
@@ -203,7 +203,7 @@ TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
 }
 
 TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
-  htmltest::TempFolder folder;
+  testing::TempFolder folder;
   StatsStore store;
   ErrorLog errors;
   LogEntry entry;
@@ -235,7 +235,7 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
 }
 
 TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
-  htmltest::TempFolder folder;
+  testing::TempFolder folder;
   StatsStore store;
   RunTotals totals;
   const std::string missing = folder.path() + "missing/";

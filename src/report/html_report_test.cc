@@ -59,7 +59,7 @@ class HtmlReportTest : public ::testing::Test {
     return *g.members.back();
   }
 
-  htmltest::TempFolder folder;
+  testing::TempFolder folder;
   RunSettings settings = exampleSettings(folder.path());
   StatsStore store;
   RunTotals totals;
@@ -345,8 +345,8 @@ TEST_F(HtmlReportTest, OutputsOfTheReport) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.url);
-    htmltest::TempFolder dir;
-    htmltest::writeFile(dir.path() + "file", "");
+    testing::TempFolder dir;
+    dir.write("file", "");
     settings.url = c.url;
     settings.outdir = dir.path() + c.subfolder;
     MemoryStream out;

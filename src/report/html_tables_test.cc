@@ -38,7 +38,7 @@ class HtmlTableTest : public ::testing::Test {
     return out.text();
   }
 
-  htmltest::TempFolder folder;
+  testing::TempFolder folder;
   RunSettings settings = exampleSettings(folder.path());
   RunTotals totals;
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "run/run_settings.h"
+#include "tests/support/temp_folder.h"
 
 namespace ornix::htmltest {
 
@@ -29,26 +30,6 @@ std::string httpTableHeader(std::string_view label);
 // The text between `begin` and the following `end`, both excluded; empty
 // when either is missing.
 std::string between(const std::string& text, std::string_view begin, std::string_view end);
-
-// Creates (or empties) the file `path` with `content`.
-void writeFile(const std::string& path, std::string_view content);
-
-// A fresh temporary folder (path ending with "/"), removed with its contents
-// when the object goes.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  // The names of all files below the folder, relative to it, sorted.
-  std::string listing() const;
-  std::string read(std::string_view name) const;
-
- private:
-  std::string path_;
-};
 
 }  // namespace ornix::htmltest
 

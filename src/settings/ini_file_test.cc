@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "run/date_time.h"
-#include "settings/test_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -174,7 +176,7 @@ TEST(IniFileTest, KeysWithEmptyValuesStillTakeRoomInTheKeyList) {
 }
 
 TEST(IniFileTest, LoadReportsMissingAndUnreadableFiles) {
-  TestFolder folder;
+  testing::TempFolder folder;
   const std::string path = folder.write("a.ini", "[s]\nk=v\n");
   std::filesystem::create_directory(folder.path() + "dir.ini");
   struct Case {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "run/run_settings.h"
-#include "settings/test_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -134,7 +134,7 @@ TEST(Pop3RegFileTest, OddInputGivesNoAccountsOrPartsOfThem) {
 }
 
 TEST(Pop3RegFileTest, TheFileSourceReadsTheFileOfTheSettings) {
-  TestFolder folder;
+  testing::TempFolder folder;
   const std::string path = folder.write("pop3.reg", kRegedit4);
   RunSettings settings;
   settings.pop3 = path;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +11,7 @@
 #include "platform/paths.h"
 #include "run/date_time.h"
 #include "run/words.h"
-#include "settings/test_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -224,8 +226,8 @@ TEST(SettingsFileTest, TheCommandLineWinsOverTheFile) {
 }
 
 TEST(SettingsFileTest, WhereTheSettingsFileIsLookedFor) {
-  TestFolder program;
-  TestFolder elsewhere;
+  testing::TempFolder program;
+  testing::TempFolder elsewhere;
   program.write("other.ini", "[global]\nServerName=Beside the program\n");
   std::filesystem::create_directory(elsewhere.path() + "conf");
   elsewhere.write("conf/ornix.ini", "[global]\nServerName=In conf\n");
@@ -257,7 +259,7 @@ TEST(SettingsFileTest, WhereTheSettingsFileIsLookedFor) {
 }
 
 TEST(SettingsFileTest, AMissingFileChangesNoSettingAndNamesItself) {
-  TestFolder program;
+  testing::TempFolder program;
   program.write("users.ini", "[Office]\nanna=Anna\n");
   RunSettings s = builtIn();
   s.ini = "other.ini";

@@ -10,7 +10,7 @@
 namespace ornix::e2e {
 namespace {
 
-RunResult runOnLogs(const TempDir& dir, const std::string& mailLog, const std::string& dialLog) {
+RunResult runOnLogs(const TempFolder& dir, const std::string& mailLog, const std::string& dialLog) {
   writeFile(dir.file("http.log"), "");
   return runOrnix({"ini=none.ini", "full", "httplog=" + dir.file("http.log"),
                    "maillog=" + mailLog, "diallog=" + dialLog, "error=" + dir.file("errors.log")},
@@ -18,7 +18,7 @@ RunResult runOnLogs(const TempDir& dir, const std::string& mailLog, const std::s
 }
 
 TEST(DialMailE2eTest, BadLinesOfBothLogsInTheErrorLog) {
-  TempDir dir;
+  TempFolder dir;
   writeFile(dir.file("Mail.log"),
             "[05/Nov/2002:10:00:00] SMTP Server: message (512 bytes) received from <x@y.org>\r\n"
             "[05/Nov/2002:10:00:01] SMTP Server: message (many bytes) received from <x@y.org>\r\n");
@@ -36,7 +36,7 @@ TEST(DialMailE2eTest, BadLinesOfBothLogsInTheErrorLog) {
 }
 
 TEST(DialMailE2eTest, LogsThatCannotBeOpened) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r = runOnLogs(dir, dir.file("no-mail.log"), dir.file("no-dial.log"));
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(dir.file("no-mail.log") + " open error!\n" + dir.file("no-dial.log") + " open error!\n",

@@ -13,18 +13,6 @@
 
 namespace ornix::e2e {
 
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/ornix-e2e-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern + "/";
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
@@ -45,7 +33,7 @@ std::string sourcePath(const std::string& relative) {
 
 RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
                    const std::vector<std::string>& extraEnv) {
-  TempDir streams;
+  TempFolder streams;
   const std::string outPath = streams.file("stdout");
   const std::string errPath = streams.file("stderr");
 

@@ -6,25 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace ornix::e2e {
 
-// A fresh folder under the system's temporary directory, removed with all it
-// holds when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // The folder's path, ending with "/".
-  const std::string& path() const { return path_; }
-  // path() + name.
-  std::string file(const std::string& name) const { return path_ + name; }
-
- private:
-  std::string path_;
-};
+// The tests' temporary folder.
+using ornix::testing::TempFolder;
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when the program did not exit normally

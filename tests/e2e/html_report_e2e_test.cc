@@ -28,7 +28,7 @@ TEST(HtmlReportE2eTest, RunWithoutSettingsFileWritesThePageToStandardOutput) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.word);
-    TempDir dir;
+    TempFolder dir;
     const RunResult r = runOrnix({"ini=" + dir.file("none.ini"), "error=" + dir.file("errors.log"),
                                   "httplog=" + dir.file("none.log"), c.word},
                                  dir.path());
@@ -39,7 +39,7 @@ TEST(HtmlReportE2eTest, RunWithoutSettingsFileWritesThePageToStandardOutput) {
 }
 
 TEST(HtmlReportE2eTest, FilterWordsAreEscaped) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r = runOrnix(
       {"ini=" + dir.file("none.ini"), "error=" + dir.file("errors.log"),
        "httplog=" + dir.file("none.log"), "html", "login=<script>alert(1)</script>", "ip=\"><b>"},

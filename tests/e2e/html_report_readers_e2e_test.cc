@@ -36,7 +36,7 @@ std::string listing(const std::string& dir) {
   return text;
 }
 
-RunResult runScenario(const std::string& scenario, const TempDir& dir, const std::string& outdir,
+RunResult runScenario(const std::string& scenario, const TempFolder& dir, const std::string& outdir,
                       const std::vector<std::string>& more = {"html"}) {
   std::vector<std::string> words = {"ini=" + fixture(scenario, "ornix.ini"),
                                     "httplog=" + fixture(scenario, "http.log"),
@@ -46,7 +46,7 @@ RunResult runScenario(const std::string& scenario, const TempDir& dir, const std
 }
 
 TEST(HtmlReportReadersE2eTest, OfficeReportHasTheWorkedExamples) {
-  TempDir dir;
+  TempFolder dir;
   const std::string out = dir.file("out/");
   std::filesystem::create_directory(out);
   const RunResult r = runScenario("office", dir, out);
@@ -66,7 +66,7 @@ TEST(HtmlReportReadersE2eTest, OfficeReportHasTheWorkedExamples) {
 }
 
 TEST(HtmlReportReadersE2eTest, TheCgiWordWithUrlOneHeadsTheFile) {
-  TempDir dir;
+  TempFolder dir;
   const std::string out = dir.file("out/");
   std::filesystem::create_directory(out);
   const RunResult r = runScenario("office", dir, out, {"cgi"});
@@ -79,7 +79,7 @@ TEST(HtmlReportReadersE2eTest, TheCgiWordWithUrlOneHeadsTheFile) {
 // format=cgi in the settings file sets the cgi switch for good: the word
 // html keeps the header, the word text gives the text report without one.
 TEST(HtmlReportReadersE2eTest, CgiFromTheSettingsFile) {
-  TempDir dir;
+  TempFolder dir;
   writeFile(dir.file("ornix.ini"), "[report]\nformat=cgi\nurl=0\n");
   struct Case {
     const char* word;
@@ -99,7 +99,7 @@ TEST(HtmlReportReadersE2eTest, CgiFromTheSettingsFile) {
 }
 
 TEST(HtmlReportReadersE2eTest, AMissingOutputFolderFailsTheRun) {
-  TempDir dir;
+  TempFolder dir;
   const std::string out = dir.file("missing/");
   const RunResult r = runScenario("office", dir, out);
   EXPECT_EQ(1, r.status);
@@ -132,7 +132,7 @@ bool onlyReportElements(const std::string& page, std::string& found) {
 }
 
 TEST(HtmlReportReadersE2eTest, HostileNamesAndSitesStayHarmless) {
-  TempDir dir;
+  TempFolder dir;
   const std::string out = dir.file("a/b/out/");
   std::filesystem::create_directories(out);
   const RunResult r = runScenario("hostile", dir, out);

@@ -43,7 +43,7 @@ TEST(HttpRealDataE2eTest, NoBadLinesAndTheTotalsOfTheByteColumn) {
   ASSERT_EQ(10001, sums.lines);
   ASSERT_LT(0, sums.sent);
 
-  TempDir dir;
+  TempFolder dir;
   const RunResult r = runOrnix({"ini=" + dir.file("none.ini"), "httplog=" + sourcePath(kLog),
                                 "error=" + dir.file("errors.log")},
                                dir.path());

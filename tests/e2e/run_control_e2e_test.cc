@@ -35,7 +35,7 @@ TEST(RunControlE2eTest, NoWordsOrAHelpWordPrintsTheUsageAndNothingElse) {
   const std::vector<std::vector<std::string>> kCases = {
       {}, {"help"}, {"login=x", "-h", "error=errors.log"}, {"/?"}, {"?"}, {"--help"}};
   for (const auto& words : kCases) {
-    TempDir dir;
+    TempFolder dir;
     const RunResult r = runOrnix(words, dir.path());
     EXPECT_EQ(0, r.status);
     EXPECT_EQ(kUsage, r.out);
@@ -45,7 +45,7 @@ TEST(RunControlE2eTest, NoWordsOrAHelpWordPrintsTheUsageAndNothingElse) {
 }
 
 TEST(RunControlE2eTest, VersionPrintsTheBanner) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r = runOrnix({"--version", "error=errors.log"}, dir.path());
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("Tavrin Log Analyzer 2.11\n", r.out);
@@ -54,7 +54,7 @@ TEST(RunControlE2eTest, VersionPrintsTheBanner) {
 }
 
 TEST(RunControlE2eTest, AnInvalidPeriodValueStopsTheRun) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r = runOrnix({"Begin=31.02.2000", "error=errors.log"}, dir.path());
   EXPECT_EQ(2, r.status);
   EXPECT_EQ("", r.out);
@@ -63,7 +63,7 @@ TEST(RunControlE2eTest, AnInvalidPeriodValueStopsTheRun) {
 }
 
 TEST(RunControlE2eTest, TheErrorLogIsCreatedAnew) {
-  TempDir dir;
+  TempFolder dir;
   writeFile(dir.file("errors.log"), "old content\n");
   const RunResult r =
       runOrnix({"error=errors.log", "ini=" + dir.file("none.ini"), "httplog=none.log"}, dir.path());
@@ -73,7 +73,7 @@ TEST(RunControlE2eTest, TheErrorLogIsCreatedAnew) {
 }
 
 TEST(RunControlE2eTest, AnErrorLogThatCannotBeCreatedIsAWarningOnly) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r = runOrnix({"error=" + dir.file("missing/dir/errors.log"),
                                 "ini=" + dir.file("none.ini"), "httplog=none.log"},
                                dir.path());

@@ -8,7 +8,7 @@ namespace ornix::e2e {
 namespace {
 
 TEST(SettingsE2eTest, AMissingSettingsFileIsNamedOnStandardError) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r = runOrnix({"ini=other.ini", "error=errors.log", "httplog=none.log"},
                                dir.path());
   EXPECT_EQ(0, r.status);
@@ -16,7 +16,7 @@ TEST(SettingsE2eTest, AMissingSettingsFileIsNamedOnStandardError) {
 }
 
 TEST(SettingsE2eTest, SettingsBesideTheGroupFilesTheyName) {
-  TempDir dir;
+  TempFolder dir;
   writeFile(dir.file("ornix.ini"),
             "[global]\nLogDirectory=" + dir.path() + "\nerrors=" + dir.file("from-ini.log") +
                 "\n[report]\nmail=0\ndial=0\n");
@@ -28,7 +28,7 @@ TEST(SettingsE2eTest, SettingsBesideTheGroupFilesTheyName) {
 }
 
 TEST(SettingsE2eTest, TheSampleSettingsNameFilesThatExist) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r = runOrnix(
       {"ini=" + sourcePath("examples/ornix.ini"), "error=" + dir.file("errors.log"), "full"},
       dir.path());

@@ -10,7 +10,7 @@ namespace {
 // No settings file: the server name is empty, the period is the built-in one,
 // there are no groups; the filter words are shown, the login lower-cased.
 TEST(TextReportE2eTest, RunWithoutSettingsFile) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r = runOrnix({"ini=" + dir.file("none.ini"), "error=" + dir.file("errors.log"),
                                 "httplog=" + dir.file("none.log"), "ip=10.0.0.5", "login=Admin"},
                                dir.path());

@@ -19,7 +19,7 @@ std::string fixture(const std::string& scenario, const std::string& name) {
 // group of one sender, a line outside the period, a bad line and a dial
 // connection whose parts carry (1:59:125 prints 02:01:05).
 TEST(TextReportReadersE2eTest, OfficeWithHttpAndDialLogs) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r =
       runOrnix({"ini=" + fixture("office", "ornix.ini"), "httplog=" + fixture("office", "http.log"),
                 "diallog=" + fixture("office", "dial.log"), "error=" + dir.file("errors.log")},
@@ -32,7 +32,7 @@ TEST(TextReportReadersE2eTest, OfficeWithHttpAndDialLogs) {
 // without members, a POP3 account mapped to its mailbox and one that is not,
 // senders mapped through the mailbox groups, and no computer groups.
 TEST(TextReportReadersE2eTest, MailLogAloneWithShownull) {
-  TempDir dir;
+  TempFolder dir;
   const RunResult r =
       runOrnix({"ini=" + fixture("mail", "ornix.ini"), "maillog=" + fixture("mail", "mail.log"),
                 "error=" + dir.file("errors.log")},
