@@ -6,6 +6,7 @@
 #define ORNIX_STATS_LOG_ENTRY_H_
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "run/fixed_text.h"
@@ -52,7 +53,9 @@ struct LogEntry : TrafficAmounts {
   // Sets the ten amounts to 0 and forgets the line's site; texts, timestamp
   // parts and time stay.
   void clearAmounts() {
-    static_cast<TrafficAmounts&>(*this) = TrafficAmounts{};
+    // A copy from the constant: a plain assignment of zeros compiles to a
+    // string instruction that costs more to start than this whole clear.
+    std::memcpy(static_cast<TrafficAmounts*>(this), &kNoAmounts, sizeof kNoAmounts);
     siteSet = false;
   }
 };

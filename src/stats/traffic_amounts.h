@@ -21,6 +21,9 @@ struct TrafficAmounts {
   int32_t smtpRemoteMessages = 0;
 };
 
+// All ten amounts 0: what a reader starts each line with.
+inline constexpr TrafficAmounts kNoAmounts{};
+
 }  // namespace ornix
 
 #endif  // ORNIX_STATS_TRAFFIC_AMOUNTS_H_
