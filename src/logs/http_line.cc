@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "logs/byte_scan.h"
 #include "logs/timestamp.h"
 
 namespace ornix {
@@ -52,21 +53,52 @@ bool readAmount(const char* p, const char* end, long double& value) {
   return readAmountSlow(p, end, value);
 }
 
-// The first occurrence of `word` in the line: memchr finds its first
-// character, a compare of fixed size (inlined) the rest.
-template <size_t N>
-size_t findWord(const char* s, size_t n, const char (&word)[N]) {
-  constexpr size_t kLength = N - 1;
-  const char* p = s;
-  const char* const last = s + n;
-  while (static_cast<size_t>(last - p) >= kLength) {
-    const void* hit = std::memchr(p, word[0], static_cast<size_t>(last - p) - kLength + 1);
-    if (hit == nullptr) break;
-    p = static_cast<const char*>(hit);
-    if (std::memcmp(p, word, kLength) == 0) return static_cast<size_t>(p - s);
-    ++p;
-  }
-  return std::string_view::npos;
+struct Request {
+  bool post = false;                    // the line holds "\"POST"
+  size_t get = std::string_view::npos;  // where its first "GET" starts
+};
+
+// Every '"' may open "\"POST"; the GET search stops at the first "GET",
+// which comes early in a line. The search runs before the timestamp's
+// separators are blanked (wide loads over bytes just stored one by one
+// would wait for the stores), so a word that covers one of them is none.
+Request findRequest(std::string_view line, const SeparatorPlaces& separators) {
+  Request request;
+  const char* const s = line.data();
+  const size_t n = line.size();
+  forEachHit(line, 0, [](Bytes16 b) { return b == '"'; }, [&](size_t at) {
+    request.post = n - at >= 5 && std::memcmp(s + at + 1, "POST", 4) == 0 &&
+                   !separators.within(at, at + 5);
+    return !request.post;
+  });
+  if (request.post) return request;
+  forEachHit(line, 0, [](Bytes16 b) { return b == 'G'; }, [&](size_t at) {
+    if (n - at < 3 || s[at + 1] != 'E' || s[at + 2] != 'T' || separators.within(at, at + 3)) {
+      return true;
+    }
+    request.get = at;
+    return false;
+  });
+  return request;
+}
+
+// The end of the site that starts at `from`: a blank, the end of the line,
+// or just after the slashLimit-th '/'.
+size_t siteEnd(std::string_view line, size_t from, int64_t slashLimit) {
+  if (slashLimit <= 0) return from;
+  size_t to = line.size();
+  int64_t slashes = 0;
+  const auto match = [](Bytes16 b) { return (b == ' ') | (b == '/'); };
+  forEachHit(line, from, match, [&](size_t at) {
+    if (line[at] == ' ') {
+      to = at;
+      return false;
+    }
+    if (++slashes < slashLimit) return true;
+    to = at + 1;
+    return false;
+  });
+  return to;
 }
 
 }  // namespace
@@ -78,6 +110,8 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
   const void* open = std::memchr(s, '[', n);
   if (open == nullptr) return HttpLineResult::kNoBracket;
   const size_t i = static_cast<size_t>(static_cast<const char*>(open) - s);
+  const std::string_view text(s, n);
+  const Request request = findRequest(text, separatorPlaces(entry.line, i));
   blankSeparators(entry.line, i);
 
   size_t t = 0;
@@ -100,27 +134,15 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
 
   if (!decodeTimestamp(entry.line, i, currentYear, entry)) return HttpLineResult::kBadData;
 
-  const size_t lastBlank = std::string_view(s, n).rfind(' ');
-  const bool post = findWord(s, n, "\"POST") != std::string_view::npos;
+  const size_t lastBlank = text.rfind(' ');
   if (lastBlank != std::string_view::npos) {
-    readAmount(s + lastBlank, s + n, post ? entry.sent : entry.received);
+    readAmount(s + lastBlank, s + n, request.post ? entry.sent : entry.received);
   }
-  if (post) return HttpLineResult::kOk;  // a POST line leaves the site alone
+  if (request.post) return HttpLineResult::kOk;  // a POST line leaves the site alone
 
-  const size_t get = findWord(s, n, "GET");
-  if (get != std::string_view::npos) {
-    const size_t from = get + 4 < n ? get + 4 : n;
-    const int64_t slashLimit = int64_t{urlLevel} + 2;
-    int64_t slashes = 0;
-    size_t to = from;
-    if (slashLimit > 0) {
-      while (to < n) {
-        const char c = s[to];
-        if (c == ' ') break;
-        ++to;
-        if (c == '/' && ++slashes == slashLimit) break;
-      }
-    }
+  if (request.get != std::string_view::npos) {
+    const size_t from = request.get + 4 < n ? request.get + 4 : n;
+    const size_t to = siteEnd(text, from, int64_t{urlLevel} + 2);
     entry.site.assign(std::string_view(s + from, to - from));
     entry.siteSet = true;
   }
