@@ -5,49 +5,13 @@
 #define ORNIX_RUN_FIXED_TEXT_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-namespace ornix {
+#include "run/text_words.h"
 
-// memmove for the short texts that most fields hold (a log line assigns a
-// few per line): whole words, every load before the first store, so that
-// overlapping ranges are fine. Longer texts go to memmove.
-inline void moveShortText(char* to, const char* from, std::size_t n) {
-  const auto load8 = [](const char* p) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
-  };
-  const auto store8 = [](char* p, uint64_t word) { std::memcpy(p, &word, 8); };
-  if (n > 32) {
-    std::memmove(to, from, n);
-  } else if (n >= 16) {
-    const uint64_t a = load8(from), b = load8(from + 8);
-    const uint64_t c = load8(from + n - 16), d = load8(from + n - 8);
-    store8(to, a);
-    store8(to + 8, b);
-    store8(to + n - 16, c);
-    store8(to + n - 8, d);
-  } else if (n >= 8) {
-    const uint64_t a = load8(from), b = load8(from + n - 8);
-    store8(to, a);
-    store8(to + n - 8, b);
-  } else if (n >= 4) {
-    uint32_t a, b;
-    std::memcpy(&a, from, 4);
-    std::memcpy(&b, from + n - 4, 4);
-    std::memcpy(to, &a, 4);
-    std::memcpy(to + n - 4, &b, 4);
-  } else if (n > 0) {
-    const char a = from[0], b = from[n / 2], c = from[n - 1];
-    to[0] = a;
-    to[n / 2] = b;
-    to[n - 1] = c;
-  }
-}
+namespace ornix {
 
 template <std::size_t N>
 class FixedText {

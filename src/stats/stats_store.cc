@@ -153,7 +153,7 @@ struct StatsStore::Impl {
 };
 
 uint32_t StatsStore::Impl::siteId(std::string_view text) {
-  if (lastSite != 0 && text == lastSiteText) return lastSite;
+  if (lastSite != 0 && sameText(text, lastSiteText)) return lastSite;
   uint32_t id;
   if (const uint32_t* found = siteByText.find(text)) {
     id = *found;
@@ -293,7 +293,7 @@ void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& e
                         bool collectSites, ErrorLog& errors) {
   RecordList& records = impl_->recordList(list);
   ClientStat* record = nullptr;
-  if (records.lastRecord != nullptr && key == records.lastKey.view()) {
+  if (records.lastRecord != nullptr && sameText(key, records.lastKey.view())) {
     record = records.lastRecord;
   } else {
     const FoldedCopy<64> folded(key);
