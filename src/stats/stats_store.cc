@@ -35,13 +35,25 @@ struct GroupList {
   Slot folded;
 };
 
+// What the index of a record list holds for a name: the record and, once
+// linking has nothing left to do for it (it is linked, its name and every
+// member the walk passes are folded), its group, so that later entries
+// reach both records without the walk's bookkeeping.
+struct RecordRef {
+  ClientStat* record = nullptr;
+  ClientStat* group = nullptr;
+  bool settled = false;
+};
+
 // One record list (users or computers) with its index by folded name and the
-// record of the previous lookup, since log lines come in runs of one client.
+// entry of the previous lookup, since log lines come in runs of one client.
 struct RecordList {
   std::deque<ClientStat> records;
-  TextIndex<ClientStat*> byName;
+  TextIndex<RecordRef> byName;
   FixedText<64> lastKey;
-  ClientStat* lastRecord = nullptr;
+  // The index entry of lastKey: valid until the next add to byName, which
+  // sets it anew.
+  RecordRef* last = nullptr;
 };
 
 // A site's text as first written, and the id of its folded form, under which
@@ -97,6 +109,11 @@ void addAmounts(TrafficAmounts& to, const TrafficAmounts& from) {
   addBytes(to.pop3RemoteBytes, from.pop3RemoteBytes);
   addBytes(to.smtpLocalBytes, from.smtpLocalBytes);
   addBytes(to.pop3LocalBytes, from.pop3LocalBytes);
+  // The counts sit on another cache line of the record; an HTTP line has none.
+  if ((from.pop3LocalMessages | from.pop3RemoteMessages | from.smtpLocalMessages |
+       from.smtpRemoteMessages) == 0) {
+    return;
+  }
   to.pop3LocalMessages += from.pop3LocalMessages;
   to.pop3RemoteMessages += from.pop3RemoteMessages;
   to.smtpLocalMessages += from.smtpLocalMessages;
@@ -150,6 +167,7 @@ struct StatsStore::Impl {
   void foldExamined(GroupList& list, const Slot& last);
   void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
                    bool collectSites, ErrorLog& errors);
+  void settle(RecordRef& ref, ClientList list);
 };
 
 uint32_t StatsStore::Impl::siteId(std::string_view text) {
@@ -263,6 +281,16 @@ void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool exi
   accountEntry(*link.group, true, entry, collectSites, errors);
 }
 
+void StatsStore::Impl::settle(RecordRef& ref, ClientList list) {
+  const StoreLink& link = ref.record->storeLink;
+  // From here on linkToGroup would only count the entry in the group.
+  if (link.linked && link.nameFolded &&
+      before(Slot{link.groupIndex, link.memberIndex}, groupList(list).folded)) {
+    ref.group = link.group;
+    ref.settled = true;
+  }
+}
+
 StatsStore::StatsStore() : impl_(std::make_unique<Impl>()) {}
 StatsStore::~StatsStore() = default;
 
@@ -292,27 +320,31 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
 void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
                         bool collectSites, ErrorLog& errors) {
   RecordList& records = impl_->recordList(list);
-  ClientStat* record = nullptr;
-  if (records.lastRecord != nullptr && sameText(key, records.lastKey.view())) {
-    record = records.lastRecord;
-  } else {
-    const FoldedCopy<64> folded(key);
-    if (ClientStat** found = records.byName.find(folded.view())) record = *found;
+  RecordRef* ref = records.last;
+  if (ref == nullptr || !sameText(key, records.lastKey.view())) {
+    ref = records.byName.find(FoldedCopy<64>(key).view());
     records.lastKey.assign(key);
   }
-  if (record != nullptr) {
-    records.lastRecord = record;
-    impl_->accountEntry(*record, true, entry, collectSites, errors);
-    impl_->linkToGroup(*record, list, true, entry, collectSites, errors);
+  if (ref != nullptr) {
+    records.last = ref;
+    ClientStat& record = *ref->record;
+    impl_->accountEntry(record, true, entry, collectSites, errors);
+    if (ref->settled) {
+      if (ref->group != nullptr) impl_->accountEntry(*ref->group, true, entry, collectSites, errors);
+      return;
+    }
+    impl_->linkToGroup(record, list, true, entry, collectSites, errors);
+    impl_->settle(*ref, list);
     return;
   }
-  record = &impl_->newRecord(records.records);
-  record->name.assign(key);
-  records.byName.add(FoldedCopy<64>(record->name.view()).view(), record);
+  ClientStat& record = impl_->newRecord(records.records);
+  record.name.assign(key);
+  ref = &records.byName.add(FoldedCopy<64>(record.name.view()).view(), RecordRef{&record});
   records.lastKey.assign(key);
-  records.lastRecord = record;
-  impl_->accountEntry(*record, false, entry, collectSites, errors);
-  impl_->linkToGroup(*record, list, false, entry, collectSites, errors);
+  records.last = ref;
+  impl_->accountEntry(record, false, entry, collectSites, errors);
+  impl_->linkToGroup(record, list, false, entry, collectSites, errors);
+  impl_->settle(*ref, list);
 }
 
 const std::deque<ClientStat>& StatsStore::computers() const { return impl_->computers.records; }
