@@ -56,11 +56,12 @@ struct RecordList {
   RecordRef* last = nullptr;
 };
 
-// A site's text as first written, and the id of its folded form, under which
-// a record counts it as visited.
-struct SiteEntry {
-  std::string text;
-  uint32_t foldedId = 0;
+// What the site index holds for a text: the site's id (its text as first
+// written) and the id of its folded form, under which a record counts it as
+// visited.
+struct SiteIds {
+  uint32_t site = 0;
+  uint32_t folded = 0;
 };
 
 int64_t truncatedBytes(long double received) {
@@ -140,11 +141,14 @@ struct StatsStore::Impl {
   std::deque<ClientStat> placeholders;
   uint32_t nextId = 1;
 
-  std::vector<SiteEntry> sites;  // by site id
-  TextIndex<uint32_t> siteByText;
+  std::vector<std::string> siteTexts;  // by site id
+  TextIndex<SiteIds> siteByText;
   TextIndex<uint32_t> foldedSiteByText;
-  std::string lastSiteText;  // the site of the previous lookup, and its id
-  uint32_t lastSite = 0;
+  // The site of the previous lookup (the four records of a line file the
+  // same one), and its ids.
+  std::string lastSiteText;
+  SiteIds lastSite;
+  bool haveLastSite = false;
   std::vector<IdSet> visitorsOfSite;  // by folded site id: the records that filed it
 
   RecordList& recordList(ClientList list) {
@@ -160,7 +164,7 @@ struct StatsStore::Impl {
     return record;
   }
 
-  uint32_t siteId(std::string_view text);
+  SiteIds siteIds(std::string_view text);
   void fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors);
   void accountEntry(ClientStat& record, bool existing, const LogEntry& entry, bool collectSites,
                     ErrorLog& errors);
@@ -170,36 +174,36 @@ struct StatsStore::Impl {
   void settle(RecordRef& ref, ClientList list);
 };
 
-uint32_t StatsStore::Impl::siteId(std::string_view text) {
-  if (lastSite != 0 && sameText(text, lastSiteText)) return lastSite;
-  uint32_t id;
-  if (const uint32_t* found = siteByText.find(text)) {
-    id = *found;
+SiteIds StatsStore::Impl::siteIds(std::string_view text) {
+  if (haveLastSite && sameText(text, lastSiteText)) return lastSite;
+  SiteIds ids;
+  if (const SiteIds* found = siteByText.find(text)) {
+    ids = *found;
   } else {
-    id = static_cast<uint32_t>(sites.size());
-    SiteEntry& site = sites.emplace_back();
-    site.text = text;
+    ids.site = static_cast<uint32_t>(siteTexts.size());
+    siteTexts.emplace_back(text);
     std::string folded(text);
     foldInPlace(folded.data(), folded.size());
-    site.foldedId = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size()));
-    if (site.foldedId == visitorsOfSite.size()) visitorsOfSite.emplace_back();
-    siteByText.add(text, id);
+    ids.folded = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size()));
+    if (ids.folded == visitorsOfSite.size()) visitorsOfSite.emplace_back();
+    siteByText.add(text, ids);
   }
   lastSiteText.assign(text);
-  lastSite = id;
-  return id;
+  lastSite = ids;
+  haveLastSite = true;
+  return ids;
 }
 
 void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors) {
-  const uint32_t id = siteId(entry.site.view());
-  const uint32_t folded = sites[id].foldedId;
+  const SiteIds ids = siteIds(entry.site.view());
+  const uint32_t folded = ids.folded;
   // A client's lines come in runs on one site: the last site it filed needs
   // no look-up. A site's bytes are those of its first visit.
   if (record.storeLink.lastSite == folded + 1) return;
   record.storeLink.lastSite = folded + 1;
   if (!visitorsOfSite[folded].insert(record.storeLink.id)) return;
   const int64_t bytes = truncatedBytes(entry.received);
-  record.sites.push_back(SiteVisit{id, bytes});
+  record.sites.push_back(SiteVisit{ids.site, bytes});
   if (static_cast<long double>(bytes) != entry.received) {
     reportConvertingError(entry, bytes, errors);
   }
@@ -355,8 +359,8 @@ const std::vector<GroupStat*>& StatsStore::computerGroups() const {
 }
 
 std::string_view StatsStore::siteText(uint32_t site) const {
-  return site < impl_->sites.size() ? std::string_view(impl_->sites[site].text)
-                                    : std::string_view();
+  return site < impl_->siteTexts.size() ? std::string_view(impl_->siteTexts[site])
+                                        : std::string_view();
 }
 
 void StatsStore::sortGroupMembers(int32_t sortOrder) {
