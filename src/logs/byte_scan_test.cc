@@ -26,7 +26,11 @@ TEST(ByteScanTest, VisitsTheMatchingBytesInOrder) {
           SCOPED_TRACE(testing::Message() << text << " from " << from << " stop " << stop);
           std::vector<size_t> seen;
           forEachHit(
-              text, from, [](Bytes16 b) { return (b == 'a') | (b == '"'); },
+              text, from,
+              [](const char* p) {
+                const Bytes16 b = loadBytes16(p);
+                return (b == 'a') | (b == '"');
+              },
               [&](size_t at) {
                 seen.push_back(at);
                 return seen.size() < stop;
@@ -36,6 +40,36 @@ TEST(ByteScanTest, VisitsTheMatchingBytesInOrder) {
                                                        std::min(stop, expected.size())));
           ASSERT_EQ(wanted, seen);
         }
+      }
+    }
+  }
+}
+
+// A word of three bytes: hits only where the whole word fits in the text.
+TEST(ByteScanTest, FindsWordsThatFitInTheText) {
+  std::mt19937 random(3);
+  for (size_t n = 0; n <= 50; ++n) {
+    for (int round = 0; round < 30; ++round) {
+      std::string text(n, 'x');
+      for (char& c : text) c = "GETx"[random() % 4];
+      for (size_t from = 0; from <= n; ++from) {
+        SCOPED_TRACE(testing::Message() << text << " from " << from);
+        std::vector<size_t> expected;
+        for (size_t i = from; i + 3 <= n; ++i) {
+          if (text.compare(i, 3, "GET") == 0) expected.push_back(i);
+        }
+        std::vector<size_t> seen;
+        forEachHit<2>(
+            text, from,
+            [](const char* p) {
+              return (loadBytes16(p) == 'G') & (loadBytes16(p + 1) == 'E') &
+                     (loadBytes16(p + 2) == 'T');
+            },
+            [&](size_t at) {
+              seen.push_back(at);
+              return true;
+            });
+        ASSERT_EQ(expected, seen);
       }
     }
   }

@@ -58,26 +58,31 @@ struct Request {
   size_t get = std::string_view::npos;  // where its first "GET" starts
 };
 
-// Every '"' may open "\"POST"; the GET search stops at the first "GET",
-// which comes early in a line. The search runs before the timestamp's
-// separators are blanked (wide loads over bytes just stored one by one
-// would wait for the stores), so a word that covers one of them is none.
+// The line holds "\"POST" or not, and where its first "GET" is. Both are
+// found by their first two bytes ("\"P", "GE"), which in most lines occur
+// once ("GE") or never ("\"P"), so the search seldom stops to look. It runs
+// before the timestamp's separators are blanked (wide loads over bytes just
+// stored one by one would wait for the stores), so a word that covers one of
+// them is none.
 Request findRequest(std::string_view line, const SeparatorPlaces& separators) {
   Request request;
   const char* const s = line.data();
   const size_t n = line.size();
-  forEachHit(line, 0, [](Bytes16 b) { return b == '"'; }, [&](size_t at) {
-    request.post = n - at >= 5 && std::memcmp(s + at + 1, "POST", 4) == 0 &&
-                   !separators.within(at, at + 5);
-    return !request.post;
-  });
-  if (request.post) return request;
-  forEachHit(line, 0, [](Bytes16 b) { return b == 'G'; }, [&](size_t at) {
-    if (n - at < 3 || s[at + 1] != 'E' || s[at + 2] != 'T' || separators.within(at, at + 3)) {
-      return true;
+  const auto startsWith = [&](size_t at, std::string_view word) {
+    return n - at >= word.size() && std::memcmp(s + at, word.data(), word.size()) == 0 &&
+           !separators.within(at, at + word.size());
+  };
+  const auto match = [](const char* p) {
+    const Bytes16 here = loadBytes16(p), next = loadBytes16(p + 1);
+    return ((here == '"') & (next == 'P')) | ((here == 'G') & (next == 'E'));
+  };
+  forEachHit<1>(line, 0, match, [&](size_t at) {
+    if (s[at] == '"') {
+      request.post = startsWith(at, "\"POST");
+    } else if (request.get == std::string_view::npos && startsWith(at, "GET")) {
+      request.get = at;
     }
-    request.get = at;
-    return false;
+    return !request.post;
   });
   return request;
 }
@@ -88,7 +93,10 @@ size_t siteEnd(std::string_view line, size_t from, int64_t slashLimit) {
   if (slashLimit <= 0) return from;
   size_t to = line.size();
   int64_t slashes = 0;
-  const auto match = [](Bytes16 b) { return (b == ' ') | (b == '/'); };
+  const auto match = [](const char* p) {
+    const Bytes16 b = loadBytes16(p);
+    return (b == ' ') | (b == '/');
+  };
   forEachHit(line, from, match, [&](size_t at) {
     if (line[at] == ' ') {
       to = at;
@@ -114,10 +122,17 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
   const Request request = findRequest(text, separatorPlaces(entry.line, i));
   blankSeparators(entry.line, i);
 
-  size_t t = 0;
-  while (t < n && isSpace(s[t])) ++t;
-  const size_t tokenStart = t;
-  while (t < n && !isSpace(s[t])) ++t;
+  size_t tokenStart = 0;
+  while (tokenStart < n && isSpace(s[tokenStart])) ++tokenStart;
+  size_t t = n;
+  const auto space = [](const char* p) {
+    const Bytes16 b = loadBytes16(p);
+    return (b == ' ') | ((b >= '\t') & (b <= '\r'));
+  };
+  forEachHit(text, tokenStart, space, [&t](size_t at) {
+    t = at;
+    return false;
+  });
   const size_t tokenLength = t - tokenStart;
   entry.clientAddress.assign(std::string_view(s + tokenStart, tokenLength));
 
