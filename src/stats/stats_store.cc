@@ -72,23 +72,13 @@ int64_t truncatedBytes(long double received) {
   return static_cast<int64_t>(received);
 }
 
-// True for +0 and -0. Tested on the bits, because loading and storing 80-bit
-// values is what costs in the hot path, and most amounts of a line are zero.
-bool isZero(const long double& value) {
-  uint64_t mantissa;
-  uint16_t signAndExponent;
-  std::memcpy(&mantissa, &value, 8);
-  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
-  return mantissa == 0 && (signAndExponent & 0x7fff) == 0;
-}
-
 // Adding a zero changes no counter (a -0 amount counts as 0, so that no
 // counter ever holds -0 and skipping is exact).
 void addBytes(long double& to, const long double& from) {
-  if (!isZero(from)) to += from;
+  if (!isZeroAmount(from)) to += from;
 }
 
-void setBytes(long double& to, const long double& from) { to = isZero(from) ? 0.0L : from; }
+void setBytes(long double& to, const long double& from) { to = isZeroAmount(from) ? 0.0L : from; }
 
 void setAmounts(TrafficAmounts& to, const TrafficAmounts& from) {
   setBytes(to.received, from.received);
