@@ -1,14 +1,17 @@
 // The HTTP log under load: httpline alone on lines in memory, the line
 // reader alone and a plain block read of the same file for comparison, and
-// the whole scan (reader, parser, period test, store) over a generated log
-// of about 128 MiB, with and without site lists. Run it twice or with
+// the whole scan (reader, parser, period test, store) over two generated
+// logs of about 128 MiB, with and without site lists: uniform traffic (the
+// store's worst case) and bursty traffic (as a proxy sees it). Run it with
 // --benchmark_repetitions for a warm page cache.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,41 +26,72 @@
 namespace {
 
 constexpr int kClients = 300;
-constexpr int kSites = 3000;
+constexpr int kSites = 3000;       // uniform traffic: every site as likely
+constexpr int kTailSites = 30000;  // bursty traffic: a few popular sites, a long tail
+constexpr int kOpenBursts = 8;     // bursty traffic: clients fetching at the same time
 
-// Lines of the proxy's layout with a spread of clients, logins, sites,
-// paths, methods and byte counts; about 160 bytes on average.
-std::string makeLines(size_t bytes) {
+enum class Traffic {
+  kUniform,  // client and site drawn anew for every line: the store's worst case
+  kBursty,   // clients fetch several objects of one site in a row, interleaved
+};
+
+// One line of the proxy's layout; `t` counts quarter seconds.
+void appendLine(std::string& text, std::mt19937& random, int t, int client, int site) {
+  const bool post = random() % 20 == 0;
+  char line[512];
+  t /= 4;
+  std::snprintf(line, sizeof line,
+                "10.0.%d.%d - user%d [%02d/May/2015:%02d:%02d:%02d +0200] \"%s "
+                "http://www.site%d.example/dir%u/page%u.html HTTP/1.1\" 200 %u\r\n",
+                client / 200, client % 200, client % 150, 1 + t / 86400 % 28, t / 3600 % 24,
+                t / 60 % 60, t % 60, post ? "POST" : "GET", site,
+                static_cast<unsigned>(random() % 50), static_cast<unsigned>(random() % 1000),
+                static_cast<unsigned>(random() % 200000));
+  text += line;
+}
+
+// Lines of the proxy's layout, about 115 bytes each. Uniform: 300 clients
+// and 3000 sites drawn at random for every line. Bursty: kOpenBursts
+// clients at a time, each fetching 1 to 16 objects of one site before it
+// moves on; the sites follow a 1/rank law over 30000 sites.
+std::string makeLines(size_t bytes, Traffic traffic) {
   std::mt19937 random(2002);
   std::string text;
   text.reserve(bytes + 4096);
-  int second = 0;
-  while (text.size() < bytes) {
-    const int client = static_cast<int>(random() % kClients);
-    const int site = static_cast<int>(random() % kSites);
-    const bool post = random() % 20 == 0;
-    char line[512];
-    const int t = second++ / 4;
-    std::snprintf(line, sizeof line,
-                  "10.0.%d.%d - user%d [%02d/May/2015:%02d:%02d:%02d +0200] \"%s "
-                  "http://www.site%d.example/dir%u/page%u.html HTTP/1.1\" 200 %u\r\n",
-                  client / 200, client % 200, client % 150, 1 + t / 86400 % 28, t / 3600 % 24,
-                  t / 60 % 60, t % 60, post ? "POST" : "GET", site,
-                  static_cast<unsigned>(random() % 50), static_cast<unsigned>(random() % 1000),
-                  static_cast<unsigned>(random() % 200000));
-    text += line;
+  struct Burst {
+    int client = 0;
+    int site = 0;
+    int left = 0;
+  };
+  Burst bursts[kOpenBursts];
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double logTail = std::log(static_cast<double>(kTailSites));
+  for (int t = 0; text.size() < bytes; ++t) {
+    if (traffic == Traffic::kUniform) {
+      const int client = static_cast<int>(random() % kClients);
+      appendLine(text, random, t, client, static_cast<int>(random() % kSites));
+      continue;
+    }
+    Burst& burst = bursts[random() % kOpenBursts];
+    if (burst.left == 0) {
+      burst.client = static_cast<int>(random() % kClients);
+      burst.site = static_cast<int>(std::exp(unit(random) * logTail)) - 1;
+      burst.left = 1 + static_cast<int>(random() % 16);
+    }
+    --burst.left;
+    appendLine(text, random, t, burst.client, burst.site);
   }
   return text;
 }
 
-// The generated log on disk, written once per process and removed at exit.
+// A generated log on disk, written once per process and removed at exit.
 class GeneratedLog {
  public:
-  GeneratedLog() {
+  explicit GeneratedLog(Traffic traffic) {
     std::string pattern = (std::filesystem::temp_directory_path() / "ornix-bench-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
     path_ = pattern;
-    const std::string text = makeLines(size_t{128} << 20);
+    const std::string text = makeLines(size_t{128} << 20, traffic);
     size_ = static_cast<int64_t>(text.size());
     if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
       std::fprintf(stderr, "cannot write %s\n", path_.c_str());
@@ -73,13 +107,19 @@ class GeneratedLog {
   int64_t size_ = 0;
 };
 
-const GeneratedLog& generatedLog() {
-  static const GeneratedLog log;
-  return log;
+const GeneratedLog& generatedLog(Traffic traffic) {
+  static const GeneratedLog uniform(Traffic::kUniform);
+  if (traffic == Traffic::kUniform) return uniform;
+  static const GeneratedLog bursty(Traffic::kBursty);
+  return bursty;
 }
 
+Traffic trafficArg(int64_t arg) { return arg == 0 ? Traffic::kUniform : Traffic::kBursty; }
+
+// httpline alone over lines in memory. Argument: the bytes of lines (a small
+// set that stays in the cache, or a larger one).
 void BM_Httpline(benchmark::State& state) {
-  std::string text = makeLines(state.range(0));
+  std::string text = makeLines(static_cast<size_t>(state.range(0)), Traffic::kUniform);
   // The reader folds CR-LF; the parser sees "\n" alone.
   std::vector<std::span<char>> lines;
   size_t start = 0;
@@ -108,7 +148,7 @@ BENCHMARK(BM_Httpline)->Arg(8 << 10)->Arg(1 << 20);
 
 // The floor: the same file in 256 KiB blocks, no line cutting.
 void BM_ReadFileBlocks(benchmark::State& state) {
-  const GeneratedLog& log = generatedLog();
+  const GeneratedLog& log = generatedLog(Traffic::kUniform);
   std::vector<char> buffer(256 * 1024);
   for (auto _ : state) {
     std::FILE* file = std::fopen(log.path().c_str(), "rb");
@@ -122,7 +162,7 @@ void BM_ReadFileBlocks(benchmark::State& state) {
 BENCHMARK(BM_ReadFileBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_LineReader(benchmark::State& state) {
-  const GeneratedLog& log = generatedLog();
+  const GeneratedLog& log = generatedLog(Traffic::kUniform);
   for (auto _ : state) {
     ornix::LineReader reader;
     reader.open(log.path());
@@ -135,19 +175,9 @@ void BM_LineReader(benchmark::State& state) {
 }
 BENCHMARK(BM_LineReader)->Unit(benchmark::kMillisecond);
 
-// The whole phase as the run calls it, the store holding ten groups in each
-// list with a few members listed, the rest falling to the last group.
-// Arguments: url (site lists), and whether the lines reach the store at all
-// (0: a login filter that no line passes, so that only the reader, the
-// parser and the period test are measured).
-void BM_ScanHttpLog(benchmark::State& state) {
-  const GeneratedLog& log = generatedLog();
-  ornix::RunSettings settings;
-  ornix::applyDefaults(settings, 2026);
-  settings.httplog = log.path();
-  settings.url = static_cast<int32_t>(state.range(0));
-  if (state.range(1) == 0) settings.login = "nobody";
-  ornix::StatsStore store;
+// The store as the run has it: ten groups in each list with a few members
+// listed, the rest falling to the last group.
+void addGroups(ornix::StatsStore& store) {
   for (int g = 0; g < 10; ++g) {
     ornix::GroupStat& users =
         store.addGroup(ornix::ClientList::kUsers, "users" + std::to_string(g));
@@ -158,20 +188,51 @@ void BM_ScanHttpLog(benchmark::State& state) {
       store.addMember(computers, "10.0.0." + std::to_string(m), "alias");
     }
   }
+}
+
+// The whole phase as the run calls it. Arguments:
+// - url: site lists off (0) or on (1);
+// - store: whether the lines reach the store at all (0: a login filter that
+//   no line passes, so that only the reader, the parser and the period test
+//   are measured);
+// - bursty: the uniform log (0) or the bursty one (1);
+// - fresh: 0 scans into the same store again and again (every record and
+//   site known: the cost of the look-ups), 1 starts each scan with a new
+//   store, as a run does (records and site lists grow during the scan).
+void BM_ScanHttpLog(benchmark::State& state) {
+  const GeneratedLog& log = generatedLog(trafficArg(state.range(2)));
+  ornix::RunSettings settings;
+  ornix::applyDefaults(settings, 2026);
+  settings.httplog = log.path();
+  settings.url = static_cast<int32_t>(state.range(0));
+  if (state.range(1) == 0) settings.login = "nobody";
+  const bool fresh = state.range(3) != 0;
+  auto store = std::make_unique<ornix::StatsStore>();
+  addGroups(*store);
   ornix::LogEntry entry;
   ornix::ErrorLog errors;
   for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      store = std::make_unique<ornix::StatsStore>();
+      addGroups(*store);
+      state.ResumeTiming();
+    }
     ornix::RunTotals totals;
-    ornix::scanHttpLog(settings, entry, store, totals, errors);
+    ornix::scanHttpLog(settings, entry, *store, totals, errors);
     benchmark::DoNotOptimize(totals.totalReceived);
   }
   state.SetBytesProcessed(state.iterations() * log.size());
 }
 BENCHMARK(BM_ScanHttpLog)
-    ->ArgNames({"url", "store"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"url", "store", "bursty", "fresh"})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({0, 1, 1, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({1, 1, 1, 0})
+    ->Args({1, 1, 0, 1})
+    ->Args({1, 1, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

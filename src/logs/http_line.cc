@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "logs/byte_scan.h"
 #include "logs/timestamp.h"
 
 namespace ornix {
@@ -52,21 +53,60 @@ bool readAmount(const char* p, const char* end, long double& value) {
   return readAmountSlow(p, end, value);
 }
 
-// The first occurrence of `word` in the line: memchr finds its first
-// character, a compare of fixed size (inlined) the rest.
-template <size_t N>
-size_t findWord(const char* s, size_t n, const char (&word)[N]) {
-  constexpr size_t kLength = N - 1;
-  const char* p = s;
-  const char* const last = s + n;
-  while (static_cast<size_t>(last - p) >= kLength) {
-    const void* hit = std::memchr(p, word[0], static_cast<size_t>(last - p) - kLength + 1);
-    if (hit == nullptr) break;
-    p = static_cast<const char*>(hit);
-    if (std::memcmp(p, word, kLength) == 0) return static_cast<size_t>(p - s);
-    ++p;
-  }
-  return std::string_view::npos;
+struct Request {
+  bool post = false;                    // the line holds "\"POST"
+  size_t get = std::string_view::npos;  // where its first "GET" starts
+};
+
+// The line holds "\"POST" or not, and where its first "GET" is. Both are
+// found by their first two bytes ("\"P", "GE"), which in most lines occur
+// once ("GE") or never ("\"P"), so the search seldom stops to look. It runs
+// before the timestamp's separators are blanked (wide loads over bytes just
+// stored one by one would wait for the stores), so a word that covers one of
+// them is none.
+Request findRequest(std::string_view line, const SeparatorPlaces& separators) {
+  Request request;
+  const char* const s = line.data();
+  const size_t n = line.size();
+  const auto startsWith = [&](size_t at, std::string_view word) {
+    return n - at >= word.size() && std::memcmp(s + at, word.data(), word.size()) == 0 &&
+           !separators.within(at, at + word.size());
+  };
+  const auto match = [](const char* p) {
+    const Bytes16 here = loadBytes16(p), next = loadBytes16(p + 1);
+    return ((here == '"') & (next == 'P')) | ((here == 'G') & (next == 'E'));
+  };
+  forEachHit<1>(line, 0, match, [&](size_t at) {
+    if (s[at] == '"') {
+      request.post = startsWith(at, "\"POST");
+    } else if (request.get == std::string_view::npos && startsWith(at, "GET")) {
+      request.get = at;
+    }
+    return !request.post;
+  });
+  return request;
+}
+
+// The end of the site that starts at `from`: a blank, the end of the line,
+// or just after the slashLimit-th '/'.
+size_t siteEnd(std::string_view line, size_t from, int64_t slashLimit) {
+  if (slashLimit <= 0) return from;
+  size_t to = line.size();
+  int64_t slashes = 0;
+  const auto match = [](const char* p) {
+    const Bytes16 b = loadBytes16(p);
+    return (b == ' ') | (b == '/');
+  };
+  forEachHit(line, from, match, [&](size_t at) {
+    if (line[at] == ' ') {
+      to = at;
+      return false;
+    }
+    if (++slashes < slashLimit) return true;
+    to = at + 1;
+    return false;
+  });
+  return to;
 }
 
 }  // namespace
@@ -78,12 +118,21 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
   const void* open = std::memchr(s, '[', n);
   if (open == nullptr) return HttpLineResult::kNoBracket;
   const size_t i = static_cast<size_t>(static_cast<const char*>(open) - s);
+  const std::string_view text(s, n);
+  const Request request = findRequest(text, separatorPlaces(entry.line, i));
   blankSeparators(entry.line, i);
 
-  size_t t = 0;
-  while (t < n && isSpace(s[t])) ++t;
-  const size_t tokenStart = t;
-  while (t < n && !isSpace(s[t])) ++t;
+  size_t tokenStart = 0;
+  while (tokenStart < n && isSpace(s[tokenStart])) ++tokenStart;
+  size_t t = n;
+  const auto space = [](const char* p) {
+    const Bytes16 b = loadBytes16(p);
+    return (b == ' ') | ((b >= '\t') & (b <= '\r'));
+  };
+  forEachHit(text, tokenStart, space, [&t](size_t at) {
+    t = at;
+    return false;
+  });
   const size_t tokenLength = t - tokenStart;
   entry.clientAddress.assign(std::string_view(s + tokenStart, tokenLength));
 
@@ -100,27 +149,15 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
 
   if (!decodeTimestamp(entry.line, i, currentYear, entry)) return HttpLineResult::kBadData;
 
-  const size_t lastBlank = std::string_view(s, n).rfind(' ');
-  const bool post = findWord(s, n, "\"POST") != std::string_view::npos;
+  const size_t lastBlank = text.rfind(' ');
   if (lastBlank != std::string_view::npos) {
-    readAmount(s + lastBlank, s + n, post ? entry.sent : entry.received);
+    readAmount(s + lastBlank, s + n, request.post ? entry.sent : entry.received);
   }
-  if (post) return HttpLineResult::kOk;  // a POST line leaves the site alone
+  if (request.post) return HttpLineResult::kOk;  // a POST line leaves the site alone
 
-  const size_t get = findWord(s, n, "GET");
-  if (get != std::string_view::npos) {
-    const size_t from = get + 4 < n ? get + 4 : n;
-    const int64_t slashLimit = int64_t{urlLevel} + 2;
-    int64_t slashes = 0;
-    size_t to = from;
-    if (slashLimit > 0) {
-      while (to < n) {
-        const char c = s[to];
-        if (c == ' ') break;
-        ++to;
-        if (c == '/' && ++slashes == slashLimit) break;
-      }
-    }
+  if (request.get != std::string_view::npos) {
+    const size_t from = request.get + 4 < n ? request.get + 4 : n;
+    const size_t to = siteEnd(text, from, int64_t{urlLevel} + 2);
     entry.site.assign(std::string_view(s + from, to - from));
     entry.siteSet = true;
   }

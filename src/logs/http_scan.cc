@@ -39,9 +39,9 @@ class Filter {
 bool getrectavrin(LineReader& reader, LogEntry& entry, int32_t urlLevel, int currentYear,
                   HttpLineResult& result) {
   entry.clearAmounts();
-  std::span<char> piece;
-  if (!reader.next(piece)) return false;
-  entry.line = piece;
+  // Straight into the entry: a copy through a local span made the next
+  // load of it wait for the two halves the reader stored.
+  if (!reader.next(entry.line)) return false;
   ++entry.lineNumber;
   result = httpline(entry, urlLevel, currentYear);
   return true;
@@ -83,8 +83,10 @@ void scanHttpLog(const RunSettings& settings, LogEntry& entry, StatsStore& store
       continue;
     }
     if (!inPeriod(entry.time, settings.begin, settings.end)) continue;
-    totals.totalReceived += entry.received;
-    totals.totalSent += entry.sent;
+    // Adding a zero leaves a total as it is: a total starts at +0, and a sum
+    // is -0 only when both terms are.
+    if (!isZeroAmount(entry.received)) totals.totalReceived += entry.received;
+    if (!isZeroAmount(entry.sent)) totals.totalSent += entry.sent;
     if (!ipFilter.passes(entry.clientAddress.view()) ||
         !loginFilter.passes(entry.loginName.view())) {
       continue;

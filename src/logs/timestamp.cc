@@ -81,13 +81,19 @@ struct Stamp {
   return parseDateTime(text, currentYear, time);
 }
 
+// Three- and four-digit years are taken as written, so in this range the
+// text would give exactly what encodeDateTime (its formula) gives.
+bool plainDate(const Stamp& s) {
+  return s.day >= 1 && s.day <= 31 && s.month >= 1 && s.month <= 12 && s.year >= 100 &&
+         s.year <= 9999;
+}
+bool plainTime(const Stamp& s) {
+  return s.hour >= 0 && s.hour <= 23 && s.minute >= 0 && s.minute <= 59 && s.second >= 0 &&
+         s.second <= 59;
+}
+
 bool convert(const Stamp& s, int currentYear, double& time) {
-  const bool plain = s.day >= 1 && s.day <= 31 && s.month >= 1 && s.month <= 12 && s.year >= 100 &&
-                     s.year <= 9999 && s.hour >= 0 && s.hour <= 23 && s.minute >= 0 &&
-                     s.minute <= 59 && s.second >= 0 && s.second <= 59;
-  if (!plain) return convertThroughText(s, currentYear, time);
-  // Three- and four-digit years are taken as written, so the text would give
-  // exactly this value: encodeDateTime is the formula parseDateTime uses.
+  if (!plainDate(s) || !plainTime(s)) return convertThroughText(s, currentYear, time);
   if (!isValidDate(s.year, s.month, s.day)) return false;
   time = encodeDateTime(s.year, s.month, s.day, s.hour, s.minute, s.second, 0);
   return true;
@@ -95,31 +101,69 @@ bool convert(const Stamp& s, int currentYear, double& time) {
 
 int32_t twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 
+// The cache key of a fixed stamp at p: the bytes of its day, month word and
+// year. They are read around the separators: a wide load over those bytes,
+// just stored one by one, would wait for the stores.
+void dateKey(const char* p, uint64_t& head, uint32_t& tail) {
+  uint16_t day, month;
+  std::memcpy(&day, p + 1, 2);
+  std::memcpy(&month, p + 4, 2);
+  head = day | uint64_t{month} << 16 | uint64_t{static_cast<unsigned char>(p[6])} << 32;
+  std::memcpy(&tail, p + 8, 4);
+}
+
+enum class FixedStamp {
+  kNo,          // not the fixed layout: the general reading decides
+  kRead,        // read at the fixed offsets
+  kCachedDate,  // read, and the date is the cached one (its day count holds)
+};
+
 // The stamp as the logs write it, "[DD Mon YYYY HH:MM:SS" after blanking,
 // read at its fixed offsets. It gives exactly what the general reading
-// gives, and declines (false) whenever the text differs in any way; the
-// month word must be one of the twelve, since a name has no white space.
-bool readFixedStamp(const char* p, const char* end, Stamp& s) {
-  if (end - p < 22) return false;
+// gives, and declines (kNo) whenever the text differs in any way; the month
+// word must be one of the twelve, since a name has no white space. A date
+// whose bytes equal the cached date's was checked when it was cached.
+FixedStamp readFixedStamp(const char* p, const char* end, const StampDateCache& cache,
+                          Stamp& s) {
+  if (end - p < 22) return FixedStamp::kNo;
   const auto digits = [p](int from, int count) {
     for (int k = from; k < from + count; ++k) {
       if (!isDigit(p[k])) return false;
     }
     return true;
   };
-  if (p[0] != '[' || !digits(1, 2) || p[3] != ' ' || p[7] != ' ' || !digits(8, 4) || p[12] != ' ' ||
-      !digits(13, 2) || p[15] != ':' || !digits(16, 2) || p[18] != ':' || !digits(19, 2) ||
-      isDigit(p[21])) {
-    return false;
+  if (p[0] != '[' || p[3] != ' ' || p[7] != ' ' || p[12] != ' ' || !digits(13, 2) ||
+      p[15] != ':' || !digits(16, 2) || p[18] != ':' || !digits(19, 2) || isDigit(p[21])) {
+    return FixedStamp::kNo;
   }
-  s.month = monthdecode(std::string_view(p + 4, 3));
-  if (s.month == 0) return false;
-  s.day = twoDigits(p + 1);
-  s.year = twoDigits(p + 8) * 100 + twoDigits(p + 10);
   s.hour = twoDigits(p + 13);
   s.minute = twoDigits(p + 16);
   s.second = twoDigits(p + 19);
-  return true;
+  uint64_t head;
+  uint32_t tail;
+  dateKey(p, head, tail);
+  if (cache.valid && head == cache.head && tail == cache.tail) {
+    s.day = cache.day;
+    s.month = cache.month;
+    s.year = cache.year;
+    return FixedStamp::kCachedDate;
+  }
+  if (!digits(1, 2) || !digits(8, 4)) return FixedStamp::kNo;
+  s.month = monthdecode(std::string_view(p + 4, 3));
+  if (s.month == 0) return FixedStamp::kNo;
+  s.day = twoDigits(p + 1);
+  s.year = twoDigits(p + 8) * 100 + twoDigits(p + 10);
+  return FixedStamp::kRead;
+}
+
+// Caches the date of the fixed stamp at p, which converted directly.
+void rememberDate(const char* p, const Stamp& s, StampDateCache& cache) {
+  dateKey(p, cache.head, cache.tail);
+  cache.day = s.day;
+  cache.month = s.month;
+  cache.year = s.year;
+  cache.days = encodeDate(s.year, s.month, s.day);
+  cache.valid = true;
 }
 
 // The general reading of "[%d %s %d %d:%d:%d": parts are stored as they are
@@ -170,38 +214,37 @@ int32_t monthdecode(std::string_view word) {
   }
 }
 
-void blankSeparators(std::span<char> line, size_t bracket) {
-  // The final line break stays, so that a copy in the error log still ends
-  // its entry.
-  size_t text = line.size();
-  if (text > 0 && line[text - 1] == '\n') --text;
-  for (const size_t offset : {size_t{3}, size_t{7}, size_t{12}}) {
-    if (bracket + offset < text) line[bracket + offset] = ' ';
-  }
-}
-
 bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogEntry& entry) {
   entry.tag.clear();
   if (bracket >= line.size()) return false;
   blankSeparators(line, bracket);
+  const char* const p = line.data() + bracket;
   const char* const end = line.data() + line.size();
-  FormatReader in(line.data() + bracket, end);
+  FormatReader in(p, end);
   Stamp s{};
-  if (readFixedStamp(line.data() + bracket, end, s)) {
+  const FixedStamp fixed = readFixedStamp(p, end, entry.dateCache, s);
+  if (fixed != FixedStamp::kNo) {
     entry.day = s.day;
     entry.month = s.month;
     entry.year = s.year;
     entry.hour = s.hour;
     entry.minute = s.minute;
     entry.second = s.second;
-    in = FormatReader(line.data() + bracket + 21, end);
+    in = FormatReader(p + 21, end);
   } else if (!readStamp(in, s, entry)) {
     return false;
   }
   std::string_view tag;
   if (in.literal(']') && in.word(tag)) entry.tag = tag;
   double time = 0;
-  if (!convert(s, currentYear, time)) return false;
+  if (fixed == FixedStamp::kCachedDate && plainTime(s)) {
+    time = encodeDateTimeOfDays(entry.dateCache.days, s.hour, s.minute, s.second, 0);
+  } else {
+    if (!convert(s, currentYear, time)) return false;
+    if (fixed == FixedStamp::kRead && plainDate(s) && plainTime(s)) {
+      rememberDate(p, s, entry.dateCache);
+    }
+  }
   entry.time = time;
   return true;
 }

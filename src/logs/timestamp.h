@@ -16,10 +16,35 @@ namespace ornix {
 // 1..12 for an exact, case-sensitive "Jan" .. "Dec", else 0.
 int32_t monthdecode(std::string_view word);
 
-// Overwrites with blanks the three separators of the timestamp whose "[" is
-// at `line[bracket]`: bracket+3, +7 and +12, as far as they fall on the
-// line's text (never past its end, never on its final line break).
-void blankSeparators(std::span<char> line, size_t bracket);
+// The three separators of the timestamp whose "[" is at `line[bracket]`:
+// bracket+3, +7 and +12, as far as they fall on the line's text (never past
+// its end, never on its final line break, so that a copy of the line in the
+// error log still ends its entry). The others are SIZE_MAX.
+struct SeparatorPlaces {
+  size_t at[3];
+  // Whether one of them lies in [from, to).
+  bool within(size_t from, size_t to) const {
+    for (const size_t place : at) {
+      if (place >= from && place < to) return true;
+    }
+    return false;
+  }
+};
+inline SeparatorPlaces separatorPlaces(std::span<const char> line, size_t bracket) {
+  size_t text = line.size();
+  if (text > 0 && line[text - 1] == '\n') --text;
+  const auto place = [&](size_t offset) {
+    return bracket < text && offset < text - bracket ? bracket + offset : SIZE_MAX;
+  };
+  return SeparatorPlaces{{place(3), place(7), place(12)}};
+}
+
+// Overwrites those separators with blanks.
+inline void blankSeparators(std::span<char> line, size_t bracket) {
+  for (const size_t place : separatorPlaces(line, bracket).at) {
+    if (place != SIZE_MAX) line[place] = ' ';
+  }
+}
 
 // Decodes the timestamp whose "[" is at `line[bracket]`: blanks the
 // separators (blankSeparators), reads day, month word, year, hour, minute

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <random>
@@ -143,6 +144,95 @@ TEST(TimestampTest, BitIdenticalToTheTextConversion) {
     converted += ok;
   }
   EXPECT_LT(10000, converted);  // both paths were taken, mostly the direct one
+}
+
+// One entry decodes line after line, as a scan does: the date of one line
+// may be remembered, but every line's value is its own, whether the date
+// changes, a bad stamp comes between or a stamp repeats a date with other
+// characters around it.
+TEST(TimestampTest, LinesInARowGiveTheirOwnValues) {
+  struct Case {
+    std::string line;
+    bool ok;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  };
+  const Case kCases[] = {
+      {"[05/Nov/2002:20:07:04 +0100]", true, 2002, 11, 5, 20, 7, 4},
+      {"[05/Nov/2002:20:07:05 +0100]", true, 2002, 11, 5, 20, 7, 5},
+      {"[06/Nov/2002:00:00:00 +0100]", true, 2002, 11, 6, 0, 0, 0},  // the date changes
+      {"[05/Nov/2002:23:59:59 +0100]", true, 2002, 11, 5, 23, 59, 59},  // and back
+      {"[05/Nov/2002:24:00:00 +0100]", false},  // the same date, a bad time
+      {"[31/Nov/2002:10:00:00 +0100]", false},  // a bad date after a good one
+      {"[05/Nov/2002:10:00:00 +0100]", true, 2002, 11, 5, 10, 0, 0},
+      {"[31/Nov/2002:10:00:00 +0100]", false},  // still bad the second time
+      {"[05/nov/2002:10:00:00 +0100]", false},
+      {"[05/Nov/2002:10:00:01 +0100]", true, 2002, 11, 5, 10, 0, 1},
+      {"[05/Nov/0099:10:00:00]", true, 99, 11, 5, 10, 0, 0},  // 1999: from the current year
+      {"[05/Nov/0099:10:00:01]", true, 99, 11, 5, 10, 0, 1},
+      {"[05/Nov/2002 10:00:02]", true, 2002, 11, 5, 10, 0, 2},  // blanks in place of separators
+      {"[05/Nov/2002:9:00:03]", true, 2002, 11, 5, 9, 0, 3},     // no fixed layout
+      {"[05/Nov/2002:10:00:04 +0100]", true, 2002, 11, 5, 10, 0, 4},
+      {"[29/Feb/2000:10:00:00]", true, 2000, 2, 29, 10, 0, 0},
+      {"[29/Feb/2001:10:00:00]", false},
+      {"[29/Feb/2000:10:00:01]", true, 2000, 2, 29, 10, 0, 1},
+  };
+  LogEntry entry;
+  entry.time = -1;
+  double previous = entry.time;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const Decoded d = decode(c.line, 0, entry);
+    ASSERT_EQ(c.ok, d.ok);
+    if (!c.ok) {
+      EXPECT_EQ(previous, entry.time);
+      continue;
+    }
+    EXPECT_EQ(c.year, entry.year);
+    EXPECT_EQ(c.month, entry.month);
+    EXPECT_EQ(c.day, entry.day);
+    EXPECT_EQ(c.hour * 10000 + c.minute * 100 + c.second,
+              entry.hour * 10000 + entry.minute * 100 + entry.second);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d.%d.%d %d:%d:%d", c.day, c.month, c.year, c.hour,
+                  c.minute, c.second);
+    double expected = -1;
+    ASSERT_TRUE(parseDateTime(text, kYear, expected));
+    EXPECT_EQ(std::bit_cast<uint64_t>(expected), std::bit_cast<uint64_t>(entry.time));
+    previous = entry.time;
+  }
+}
+
+// The same bit identity for a run of stamps through one entry, with few
+// distinct dates so that most lines repeat the date of a line before.
+TEST(TimestampTest, BitIdenticalLineAfterLine) {
+  constexpr const char* kWords[] = {"Feb", "Nov", "Dec", "Foo"};
+  std::mt19937 random(1989);
+  LogEntry entry;
+  entry.time = -1;
+  int converted = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int day = 27 + static_cast<int>(random() % 6);  // 27 to 32
+    const int month = static_cast<int>(random() % 4);
+    const int year = random() % 16 == 0 ? 99 : 2000 + static_cast<int>(random() % 2);
+    const int hour = static_cast<int>(random() % 25);
+    const int minute = static_cast<int>(random() % 61);
+    const int second = static_cast<int>(random() % 60);
+    char line[64];
+    std::snprintf(line, sizeof line, "[%02d/%s/%04d:%02d:%02d:%02d +0000]", day, kWords[month],
+                  year, hour, minute, second);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d.%d.%d %d:%d:%d", day,
+                  month == 3 ? 0 : std::array{2, 11, 12}[month], year, hour, minute, second);
+    SCOPED_TRACE(line);
+    double expected = entry.time;
+    const bool expectedOk = parseDateTime(text, kYear, expected);
+    std::string buffer = line;
+    const bool ok = decodeTimestamp(std::span<char>(buffer.data(), buffer.size()), 0, kYear, entry);
+    ASSERT_EQ(expectedOk, ok);
+    ASSERT_EQ(std::bit_cast<uint64_t>(expected), std::bit_cast<uint64_t>(entry.time));
+    converted += ok;
+  }
+  EXPECT_LT(5000, converted);
 }
 
 // Stamps with stray characters read as the C library's sscanf reads them

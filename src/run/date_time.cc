@@ -158,9 +158,7 @@ int32_t encodeDate(int year, int month, int day) {
 
 double encodeDateTime(int year, int month, int day, int hour, int minute, int second,
                       int millisecond) {
-  const int64_t milliseconds =
-      ((static_cast<int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
-  return encodeDate(year, month, day) + milliseconds / static_cast<double>(kMillisecondsPerDay);
+  return encodeDateTimeOfDays(encodeDate(year, month, day), hour, minute, second, millisecond);
 }
 
 CivilDateTime decodeDateTime(double value) {

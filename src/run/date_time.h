@@ -31,6 +31,15 @@ int32_t encodeDate(int year, int month, int day);
 // parts must be valid (isValidDate, h < 24, m < 60, s < 60, ms < 1000).
 double encodeDateTime(int year, int month, int day, int hour, int minute, int second,
                       int millisecond);
+// The same formula on a day count of encodeDate, for callers that keep the
+// day count of a date they see again and again. Inline: the log readers call
+// it for every line.
+inline double encodeDateTimeOfDays(int32_t days, int hour, int minute, int second,
+                                   int millisecond) {
+  const int64_t milliseconds =
+      ((static_cast<int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
+  return days + milliseconds / 86400000.0;
+}
 
 // Splits a date-time into its parts. The time is rounded to the millisecond;
 // the day is the whole day at or before the value.

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "run/text_words.h"
+
 namespace ornix {
 
 template <std::size_t N>
@@ -25,7 +27,7 @@ class FixedText {
   // `text` may point into this field itself.
   void assign(std::string_view text) {
     size_ = text.size() < kCapacity ? text.size() : kCapacity;
-    std::memmove(data_, text.data(), size_);
+    moveShortText(data_, text.data(), size_);
     data_[size_] = '\0';
   }
   FixedText& operator=(std::string_view text) {

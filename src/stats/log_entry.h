@@ -6,12 +6,27 @@
 #define ORNIX_STATS_LOG_ENTRY_H_
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "run/fixed_text.h"
 #include "stats/traffic_amounts.h"
 
 namespace ornix {
+
+// The date of the last timestamp converted by its fixed layout: the raw
+// bytes of its day, month word and year, its parts and its day count.
+// Consecutive lines mostly share their date, so the decoder converts a date
+// once. Kept and read by the timestamp decoder alone.
+struct StampDateCache {
+  uint64_t head = 0;  // the bytes of the day and the month word
+  uint32_t tail = 0;  // the bytes of the year
+  int32_t day = 0;
+  int32_t month = 0;
+  int32_t year = 0;
+  int32_t days = 0;  // encodeDate of the date
+  bool valid = false;
+};
 
 struct LogEntry : TrafficAmounts {
   FixedText<32> clientAddress;  // HTTP: first token of the line
@@ -33,11 +48,14 @@ struct LogEntry : TrafficAmounts {
   // timestamp decoder blanks its separators in place.
   std::span<char> line;
   FixedText<2048> tag;  // the word after the timestamp's "]"
+  StampDateCache dateCache;
 
   // Sets the ten amounts to 0 and forgets the line's site; texts, timestamp
   // parts and time stay.
   void clearAmounts() {
-    static_cast<TrafficAmounts&>(*this) = TrafficAmounts{};
+    // A copy from the constant: a plain assignment of zeros compiles to a
+    // string instruction that costs more to start than this whole clear.
+    std::memcpy(static_cast<TrafficAmounts*>(this), &kNoAmounts, sizeof kNoAmounts);
     siteSet = false;
   }
 };

@@ -35,20 +35,33 @@ struct GroupList {
   Slot folded;
 };
 
-// One record list (users or computers) with its index by folded name and the
-// record of the previous lookup, since log lines come in runs of one client.
-struct RecordList {
-  std::deque<ClientStat> records;
-  TextIndex<ClientStat*> byName;
-  FixedText<64> lastKey;
-  ClientStat* lastRecord = nullptr;
+// What the index of a record list holds for a name: the record and, once
+// linking has nothing left to do for it (it is linked, its name and every
+// member the walk passes are folded), its group, so that later entries
+// reach both records without the walk's bookkeeping.
+struct RecordRef {
+  ClientStat* record = nullptr;
+  ClientStat* group = nullptr;
+  bool settled = false;
 };
 
-// A site's text as first written, and the id of its folded form, under which
-// a record counts it as visited.
-struct SiteEntry {
-  std::string text;
-  uint32_t foldedId = 0;
+// One record list (users or computers) with its index by folded name and the
+// entry of the previous lookup, since log lines come in runs of one client.
+struct RecordList {
+  std::deque<ClientStat> records;
+  TextIndex<RecordRef> byName;
+  FixedText<64> lastKey;
+  // The index entry of lastKey: valid until the next add to byName, which
+  // sets it anew.
+  RecordRef* last = nullptr;
+};
+
+// What the site index holds for a text: the site's id (its text as first
+// written) and the id of its folded form, under which a record counts it as
+// visited.
+struct SiteIds {
+  uint32_t site = 0;
+  uint32_t folded = 0;
 };
 
 int64_t truncatedBytes(long double received) {
@@ -59,23 +72,13 @@ int64_t truncatedBytes(long double received) {
   return static_cast<int64_t>(received);
 }
 
-// True for +0 and -0. Tested on the bits, because loading and storing 80-bit
-// values is what costs in the hot path, and most amounts of a line are zero.
-bool isZero(const long double& value) {
-  uint64_t mantissa;
-  uint16_t signAndExponent;
-  std::memcpy(&mantissa, &value, 8);
-  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
-  return mantissa == 0 && (signAndExponent & 0x7fff) == 0;
-}
-
 // Adding a zero changes no counter (a -0 amount counts as 0, so that no
 // counter ever holds -0 and skipping is exact).
 void addBytes(long double& to, const long double& from) {
-  if (!isZero(from)) to += from;
+  if (!isZeroAmount(from)) to += from;
 }
 
-void setBytes(long double& to, const long double& from) { to = isZero(from) ? 0.0L : from; }
+void setBytes(long double& to, const long double& from) { to = isZeroAmount(from) ? 0.0L : from; }
 
 void setAmounts(TrafficAmounts& to, const TrafficAmounts& from) {
   setBytes(to.received, from.received);
@@ -97,6 +100,11 @@ void addAmounts(TrafficAmounts& to, const TrafficAmounts& from) {
   addBytes(to.pop3RemoteBytes, from.pop3RemoteBytes);
   addBytes(to.smtpLocalBytes, from.smtpLocalBytes);
   addBytes(to.pop3LocalBytes, from.pop3LocalBytes);
+  // The counts sit on another cache line of the record; an HTTP line has none.
+  if ((from.pop3LocalMessages | from.pop3RemoteMessages | from.smtpLocalMessages |
+       from.smtpRemoteMessages) == 0) {
+    return;
+  }
   to.pop3LocalMessages += from.pop3LocalMessages;
   to.pop3RemoteMessages += from.pop3RemoteMessages;
   to.smtpLocalMessages += from.smtpLocalMessages;
@@ -123,11 +131,14 @@ struct StatsStore::Impl {
   std::deque<ClientStat> placeholders;
   uint32_t nextId = 1;
 
-  std::vector<SiteEntry> sites;  // by site id
-  TextIndex<uint32_t> siteByText;
+  std::vector<std::string> siteTexts;  // by site id
+  TextIndex<SiteIds> siteByText;
   TextIndex<uint32_t> foldedSiteByText;
-  std::string lastSiteText;  // the site of the previous lookup, and its id
-  uint32_t lastSite = 0;
+  // The site of the previous lookup (the four records of a line file the
+  // same one), and its ids.
+  std::string lastSiteText;
+  SiteIds lastSite;
+  bool haveLastSite = false;
   std::vector<IdSet> visitorsOfSite;  // by folded site id: the records that filed it
 
   RecordList& recordList(ClientList list) {
@@ -143,45 +154,46 @@ struct StatsStore::Impl {
     return record;
   }
 
-  uint32_t siteId(std::string_view text);
+  SiteIds siteIds(std::string_view text);
   void fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors);
   void accountEntry(ClientStat& record, bool existing, const LogEntry& entry, bool collectSites,
                     ErrorLog& errors);
   void foldExamined(GroupList& list, const Slot& last);
   void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
                    bool collectSites, ErrorLog& errors);
+  void settle(RecordRef& ref, ClientList list);
 };
 
-uint32_t StatsStore::Impl::siteId(std::string_view text) {
-  if (lastSite != 0 && text == lastSiteText) return lastSite;
-  uint32_t id;
-  if (const uint32_t* found = siteByText.find(text)) {
-    id = *found;
+SiteIds StatsStore::Impl::siteIds(std::string_view text) {
+  if (haveLastSite && sameText(text, lastSiteText)) return lastSite;
+  SiteIds ids;
+  if (const SiteIds* found = siteByText.find(text)) {
+    ids = *found;
   } else {
-    id = static_cast<uint32_t>(sites.size());
-    SiteEntry& site = sites.emplace_back();
-    site.text = text;
+    ids.site = static_cast<uint32_t>(siteTexts.size());
+    siteTexts.emplace_back(text);
     std::string folded(text);
     foldInPlace(folded.data(), folded.size());
-    site.foldedId = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size()));
-    if (site.foldedId == visitorsOfSite.size()) visitorsOfSite.emplace_back();
-    siteByText.add(text, id);
+    ids.folded = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size()));
+    if (ids.folded == visitorsOfSite.size()) visitorsOfSite.emplace_back();
+    siteByText.add(text, ids);
   }
   lastSiteText.assign(text);
-  lastSite = id;
-  return id;
+  lastSite = ids;
+  haveLastSite = true;
+  return ids;
 }
 
 void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors) {
-  const uint32_t id = siteId(entry.site.view());
-  const uint32_t folded = sites[id].foldedId;
+  const SiteIds ids = siteIds(entry.site.view());
+  const uint32_t folded = ids.folded;
   // A client's lines come in runs on one site: the last site it filed needs
   // no look-up. A site's bytes are those of its first visit.
   if (record.storeLink.lastSite == folded + 1) return;
   record.storeLink.lastSite = folded + 1;
   if (!visitorsOfSite[folded].insert(record.storeLink.id)) return;
   const int64_t bytes = truncatedBytes(entry.received);
-  record.sites.push_back(SiteVisit{id, bytes});
+  record.sites.push_back(SiteVisit{ids.site, bytes});
   if (static_cast<long double>(bytes) != entry.received) {
     reportConvertingError(entry, bytes, errors);
   }
@@ -263,6 +275,16 @@ void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool exi
   accountEntry(*link.group, true, entry, collectSites, errors);
 }
 
+void StatsStore::Impl::settle(RecordRef& ref, ClientList list) {
+  const StoreLink& link = ref.record->storeLink;
+  // From here on linkToGroup would only count the entry in the group.
+  if (link.linked && link.nameFolded &&
+      before(Slot{link.groupIndex, link.memberIndex}, groupList(list).folded)) {
+    ref.group = link.group;
+    ref.settled = true;
+  }
+}
+
 StatsStore::StatsStore() : impl_(std::make_unique<Impl>()) {}
 StatsStore::~StatsStore() = default;
 
@@ -292,27 +314,31 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
 void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
                         bool collectSites, ErrorLog& errors) {
   RecordList& records = impl_->recordList(list);
-  ClientStat* record = nullptr;
-  if (records.lastRecord != nullptr && key == records.lastKey.view()) {
-    record = records.lastRecord;
-  } else {
-    const FoldedCopy<64> folded(key);
-    if (ClientStat** found = records.byName.find(folded.view())) record = *found;
+  RecordRef* ref = records.last;
+  if (ref == nullptr || !sameText(key, records.lastKey.view())) {
+    ref = records.byName.find(FoldedCopy<64>(key).view());
     records.lastKey.assign(key);
   }
-  if (record != nullptr) {
-    records.lastRecord = record;
-    impl_->accountEntry(*record, true, entry, collectSites, errors);
-    impl_->linkToGroup(*record, list, true, entry, collectSites, errors);
+  if (ref != nullptr) {
+    records.last = ref;
+    ClientStat& record = *ref->record;
+    impl_->accountEntry(record, true, entry, collectSites, errors);
+    if (ref->settled) {
+      if (ref->group != nullptr) impl_->accountEntry(*ref->group, true, entry, collectSites, errors);
+      return;
+    }
+    impl_->linkToGroup(record, list, true, entry, collectSites, errors);
+    impl_->settle(*ref, list);
     return;
   }
-  record = &impl_->newRecord(records.records);
-  record->name.assign(key);
-  records.byName.add(FoldedCopy<64>(record->name.view()).view(), record);
+  ClientStat& record = impl_->newRecord(records.records);
+  record.name.assign(key);
+  ref = &records.byName.add(FoldedCopy<64>(record.name.view()).view(), RecordRef{&record});
   records.lastKey.assign(key);
-  records.lastRecord = record;
-  impl_->accountEntry(*record, false, entry, collectSites, errors);
-  impl_->linkToGroup(*record, list, false, entry, collectSites, errors);
+  records.last = ref;
+  impl_->accountEntry(record, false, entry, collectSites, errors);
+  impl_->linkToGroup(record, list, false, entry, collectSites, errors);
+  impl_->settle(*ref, list);
 }
 
 const std::deque<ClientStat>& StatsStore::computers() const { return impl_->computers.records; }
@@ -323,8 +349,8 @@ const std::vector<GroupStat*>& StatsStore::computerGroups() const {
 }
 
 std::string_view StatsStore::siteText(uint32_t site) const {
-  return site < impl_->sites.size() ? std::string_view(impl_->sites[site].text)
-                                    : std::string_view();
+  return site < impl_->siteTexts.size() ? std::string_view(impl_->siteTexts[site])
+                                        : std::string_view();
 }
 
 void StatsStore::sortGroupMembers(int32_t sortOrder) {

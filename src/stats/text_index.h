@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run/text_words.h"
+
 namespace ornix {
 
 // A fast 64-bit hash of a short text: 8 bytes at a time, mixed by multiply.
@@ -26,8 +28,7 @@ inline uint64_t hashText(std::string_view text) {
     h ^= h >> 29;
   }
   if (n > 0) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, n);
+    const uint64_t word = loadPartialWord(p, n);
     h = (h ^ word) * kMul;
     h ^= h >> 29;
   }
@@ -48,7 +49,7 @@ class TextIndex {
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
       if (slot.length == kEmpty) return nullptr;
-      if (slot.hash == hash && keyOf(slot) == key) return &slot.value;
+      if (slot.hash == hash && sameText(keyOf(slot), key)) return &slot.value;
     }
   }
 

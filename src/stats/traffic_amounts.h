@@ -5,6 +5,7 @@
 #define ORNIX_STATS_TRAFFIC_AMOUNTS_H_
 
 #include <cstdint>
+#include <cstring>
 
 namespace ornix {
 
@@ -20,6 +21,19 @@ struct TrafficAmounts {
   int32_t smtpLocalMessages = 0;
   int32_t smtpRemoteMessages = 0;
 };
+
+// All ten amounts 0: what a reader starts each line with.
+inline constexpr TrafficAmounts kNoAmounts{};
+
+// True for +0 and -0. Tested on the bits, because loading and storing 80-bit
+// values is what costs in the hot path, and most amounts of a line are zero.
+inline bool isZeroAmount(const long double& value) {
+  uint64_t mantissa;
+  uint16_t signAndExponent;
+  std::memcpy(&mantissa, &value, 8);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+  return mantissa == 0 && (signAndExponent & 0x7fff) == 0;
+}
 
 }  // namespace ornix
 

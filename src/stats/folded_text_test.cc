@@ -1,0 +1,39 @@
+#include "stats/folded_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ornix {
+namespace {
+
+// Every byte value at every place of a word, among neighbours that could
+// carry into it: the word fold is the byte fold of each byte.
+TEST(FoldedTextTest, WordFoldIsTheByteFold) {
+  for (int value = 0; value < 256; ++value) {
+    for (int place = 0; place < 8; ++place) {
+      for (const char neighbour : {'\0', 'Z', '@', '\x7f', '\xff', 'A'}) {
+        std::string bytes(8, neighbour);
+        bytes[place] = static_cast<char>(value);
+        std::string expected = bytes;
+        for (char& c : expected) c = foldAscii(c);
+        const uint64_t folded = foldWord(loadWord(bytes.data()));
+        ASSERT_EQ(expected, std::string(reinterpret_cast<const char*>(&folded), 8))
+            << value << " at " << place;
+      }
+    }
+  }
+}
+
+TEST(FoldedTextTest, CopyFoldsAndCutsToItsSize) {
+  const std::string text = "AbC-XyZ 0123 [MIXED] case TEXT of some length";
+  for (size_t n = 0; n <= text.size(); ++n) {
+    SCOPED_TRACE(n);
+    std::string expected = text.substr(0, n < 40 ? n : 40);
+    foldInPlace(expected.data(), expected.size());
+    EXPECT_EQ(expected, FoldedCopy<40>(text.substr(0, n)).view());
+  }
+}
+
+}  // namespace
+}  // namespace ornix
