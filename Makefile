@@ -7,6 +7,8 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
+# ON turns compiler warnings into errors (CI does).
+WERROR ?= OFF
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all configure build demo check check-sanitize deps clean
@@ -17,7 +19,7 @@ deps:
 	@tools/install-deps
 
 $(BUILD)/CMakeCache.txt:
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORNIX_WERROR=$(WERROR)
 
 configure: $(BUILD)/CMakeCache.txt
 
@@ -31,7 +33,8 @@ check: deps build
 	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 check-sanitize: deps
-	$(CMAKE) -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORNIX_SANITIZE=ON -DORNIX_BENCH=OFF
+	$(CMAKE) -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORNIX_SANITIZE=ON -DORNIX_BENCH=OFF \
+	  -DORNIX_WERROR=$(WERROR)
 	$(CMAKE) --build $(SANITIZE_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "base/error_log.h"
 #include "logs/http_line.h"
 #include "logs/http_scan.h"
 #include "logs/line_reader.h"
-#include "run/error_log.h"
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 #include "stats/stats_store.h"
 
 namespace {
@@ -202,10 +202,9 @@ void addGroups(ornix::StatsStore& store) {
 void BM_ScanHttpLog(benchmark::State& state) {
   const GeneratedLog& log = generatedLog(trafficArg(state.range(2)));
   ornix::RunSettings settings;
-  ornix::applyDefaults(settings, 2026);
-  settings.httplog = log.path();
-  settings.url = static_cast<int32_t>(state.range(0));
-  if (state.range(1) == 0) settings.login = "nobody";
+  settings.scan.currentYear = 2026;
+  settings.scan.url = state.range(0) != 0;
+  if (state.range(1) == 0) settings.scan.login = "nobody";
   const bool fresh = state.range(3) != 0;
   auto store = std::make_unique<ornix::StatsStore>();
   addGroups(*store);
@@ -219,7 +218,7 @@ void BM_ScanHttpLog(benchmark::State& state) {
       state.ResumeTiming();
     }
     ornix::RunTotals totals;
-    ornix::scanHttpLog(settings, entry, *store, totals, errors);
+    ornix::scanHttpLog(log.path(), settings.scan, entry, *store, totals, errors);
     benchmark::DoNotOptimize(totals.totalReceived);
   }
   state.SetBytesProcessed(state.iterations() * log.size());

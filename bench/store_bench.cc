@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/error_log.h"
+#include "base/error_log.h"
 #include "stats/stats_store.h"
 
 namespace {

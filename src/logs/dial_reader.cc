@@ -32,13 +32,13 @@ bool readDuration(std::string_view text, int32_t& hours, int32_t& minutes, int32
 
 // One line; false when it is bad data. Nothing is added before the line is
 // known to be good.
-bool countDialLine(const RunSettings& settings, LogEntry& entry, DialConnections& list,
+bool countDialLine(const ScanSettings& settings, LogEntry& entry, DialConnections& list,
                    DialIndex& index, RunTotals& totals) {
   const std::string_view text(entry.line.data(), entry.line.size());
   const size_t bracket = text.rfind('[');
   if (bracket == std::string_view::npos) return true;
   if (!decodeTimestamp(entry.line, bracket, settings.currentYear, entry)) return false;
-  if (!inPeriod(entry.time, settings.begin, settings.end)) return true;
+  if (!settings.period.contains(entry.time)) return true;
   const size_t end = text.find(kConnectionEnd);
   if (end == std::string_view::npos) return true;
   if (end + kDurationOffset > text.size()) return false;
@@ -58,28 +58,25 @@ bool countDialLine(const RunSettings& settings, LogEntry& entry, DialConnections
   return true;
 }
 
-[[gnu::cold, gnu::noinline]] void reportBadLine(const RunSettings& settings,
-                                                const LogEntry& entry, RunTotals& totals,
-                                                ErrorLog& errors) {
+[[gnu::cold, gnu::noinline]] void reportBadLine(const std::string& path, const LogEntry& entry,
+                                                RunTotals& totals, ErrorLog& errors) {
   errors.printf("bad data in line %ld in %s\n", static_cast<long>(entry.lineNumber),
-                settings.diallog.c_str());
+                path.c_str());
   ++totals.errorCount;
 }
 
 }  // namespace
 
-void parsedial(const RunSettings& settings, LogEntry& entry, DialConnections& dialConnections,
-               RunTotals& totals, ErrorLog& errors) {
-  const std::string path = settings.diallog.str();
+void parsedial(const std::string& path, const ScanSettings& settings, LogEntry& entry,
+               DialConnections& dialConnections, RunTotals& totals, ErrorLog& errors) {
   int64_t start = 0;
   int64_t end = fileSize(path);
   entry.lineNumber = 0;
   LineReader reader;
   if (reader.open(path)) {
-    if (settings.fast != 0) {
+    if (settings.scanMode == ScanMode::kFast) {
       const PeriodSpan span =
-          findPeriodSpan(StampLayout::kStampFirst, path, settings.begin, settings.end,
-                         settings.currentYear, settings.urlLevel, entry, totals, errors);
+          findPeriodSpan(StampLayout::kStampFirst, path, settings, entry, totals, errors);
       start = span.start;
       end = span.end;
     }
@@ -95,7 +92,7 @@ void parsedial(const RunSettings& settings, LogEntry& entry, DialConnections& di
       ++entry.lineNumber;
       entry.line = line;
       if (!countDialLine(settings, entry, dialConnections, index, totals)) {
-        reportBadLine(settings, entry, totals, errors);
+        reportBadLine(path, entry, totals, errors);
       }
     }
   } else {

@@ -5,24 +5,24 @@
 #ifndef ORNIX_LOGS_DIAL_READER_H_
 #define ORNIX_LOGS_DIAL_READER_H_
 
-#include "logs/dial_stat.h"
-#include "run/error_log.h"
-#include "run/run_settings.h"
+#include "base/error_log.h"
+#include "settings/run_settings.h"
+#include "stats/dial_stat.h"
 #include "stats/log_entry.h"
 #include "stats/run_totals.h"
 
 namespace ornix {
 
-// Reads settings.diallog (from the start positions found by getposlog when
-// settings.fast is on) line by line into `entry`. Each connection-end line
-// stamped within settings.begin..end is counted through newdial in
+// Reads the dial log at `path` (from the start positions found by getposlog
+// with fast positioning) line by line into `entry`. Each connection-end line
+// stamped within settings.period is counted through newdial in
 // `dialConnections` and added to totals.dialHours/Minutes/Seconds, which are
 // reset first and carried at the end; totals.bytesScanned gains the bytes
 // between the positions. A log that cannot be opened writes "%s open
 // error!\n"; a bad line writes "bad data in line %ld in %s\n"; each counts in
 // totals.errorCount. Ends with dialConnections sorted by name, byte-wise.
-void parsedial(const RunSettings& settings, LogEntry& entry, DialConnections& dialConnections,
-               RunTotals& totals, ErrorLog& errors);
+void parsedial(const std::string& path, const ScanSettings& settings, LogEntry& entry,
+               DialConnections& dialConnections, RunTotals& totals, ErrorLog& errors);
 
 }  // namespace ornix
 

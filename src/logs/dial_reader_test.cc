@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_time.h"
 #include "logs/positioning.h"
-#include "tests/support/temp_folder.h"
-#include "run/date_time.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -24,14 +24,14 @@ double at(std::string_view text) {
 
 // One run of the dial reader on `log` for the period begin..end.
 struct DialRun {
-  DialRun(const std::string& log, std::string_view begin, std::string_view end, int32_t fast = 0) {
+  DialRun(const std::string& log, std::string_view begin, std::string_view end,
+          ScanMode mode = ScanMode::kFull) {
     path = dir.write("dial.log", log);
-    settings.diallog = path;
-    settings.currentYear = kYear;
-    settings.begin = at(begin);
-    settings.end = at(end);
-    settings.fast = fast;
-    parsedial(settings, entry, list, totals, errors);
+    settings.scan.currentYear = kYear;
+    settings.scan.period.begin = at(begin);
+    settings.scan.period.end = at(end);
+    settings.scan.scanMode = mode;
+    parsedial(path, settings.scan, entry, list, totals, errors);
   }
 
   // The error log with the log's path written as PATH.
@@ -55,7 +55,7 @@ struct DialRun {
     return sum;
   }
 
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   std::string path;
   RunSettings settings;
   LogEntry entry;
@@ -161,14 +161,14 @@ TEST(DialReaderTest, CountsOnlyReadableConnectionEndsOfThePeriod) {
 }
 
 TEST(DialReaderTest, MissingLogIsAnOpenError) {
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   RunSettings settings;
   settings.diallog = dir.file("none.log");
   LogEntry entry;
   DialConnections list;
   RunTotals totals;
   ErrorLog errors;
-  parsedial(settings, entry, list, totals, errors);
+  parsedial(settings.diallog.str(), settings.scan, entry, list, totals, errors);
   EXPECT_EQ(dir.file("none.log") + " open error!\n", errors.text());
   EXPECT_EQ(1, totals.errorCount);
   EXPECT_EQ(0.0, totals.bytesScanned);
@@ -200,7 +200,7 @@ TEST(DialReaderTest, FastReadsEveryLineOfThePeriod) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.begin);
-    const DialRun fast(log, c.begin, c.end, 1);
+    const DialRun fast(log, c.begin, c.end, ScanMode::kFast);
     int32_t minutes = 0;
     for (int day = c.firstDay; day <= c.lastDay; ++day) minutes += day;
     EXPECT_EQ(0, fast.totals.errorCount);

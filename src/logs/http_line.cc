@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "logs/byte_scan.h"
 #include "logs/timestamp.h"
 
@@ -12,8 +13,6 @@ namespace ornix {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The general case of a byte count: signs, fractions, exponents, hex, over
 // 19 digits. strtold needs a terminated text; the program never changes
@@ -33,16 +32,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "%LG" at p: white space, then the longest number strtold would take.
 bool readAmount(const char* p, const char* end, long double& value) {
-  while (p < end && isSpace(*p)) ++p;
+  while (p < end && isAsciiSpace(*p)) ++p;
   // A plain run of up to 19 digits is exact in a uint64 and in a long
   // double alike: the common case needs no strtold.
   const char* d = p;
   uint64_t whole = 0;
-  while (d < end && isDigit(*d) && d - p < 19) {
+  while (d < end && isAsciiDigit(*d) && d - p < 19) {
     whole = whole * 10 + static_cast<uint64_t>(*d++ - '0');
   }
   if (d > p) {
-    const bool continues = d < end && (isDigit(*d) || *d == '.' || *d == 'e' || *d == 'E' ||
+    const bool continues = d < end && (isAsciiDigit(*d) || *d == '.' || *d == 'e' || *d == 'E' ||
                                        ((*d == 'x' || *d == 'X') && d - p == 1 && *p == '0'));
     if (!continues) {
       value = static_cast<long double>(whole);
@@ -123,7 +122,7 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
   blankSeparators(entry.line, i);
 
   size_t tokenStart = 0;
-  while (tokenStart < n && isSpace(s[tokenStart])) ++tokenStart;
+  while (tokenStart < n && isAsciiSpace(s[tokenStart])) ++tokenStart;
   size_t t = n;
   const auto space = [](const char* p) {
     const Bytes16 b = loadBytes16(p);

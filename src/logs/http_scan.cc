@@ -13,11 +13,11 @@ namespace ornix {
 
 namespace {
 
-// A filter passes every value when it is empty or "*"; otherwise the value
+// A filter passes every value when it is not active; otherwise the value
 // must match it exactly, case included.
 class Filter {
  public:
-  explicit Filter(std::string_view text) : text_(text), all_(text.empty() || text == "*") {}
+  explicit Filter(std::string_view text) : text_(text), all_(!isActiveFilter(text)) {}
   bool passes(std::string_view value) const { return all_ || value == text_; }
 
  private:
@@ -47,9 +47,8 @@ bool getrectavrin(LineReader& reader, LogEntry& entry, int32_t urlLevel, int cur
   return true;
 }
 
-void scanHttpLog(const RunSettings& settings, LogEntry& entry, StatsStore& store, RunTotals& totals,
-                 ErrorLog& errors) {
-  const std::string path = settings.httplog.str();
+void scanHttpLog(const std::string& path, const ScanSettings& settings, LogEntry& entry,
+                 StatsStore& store, RunTotals& totals, ErrorLog& errors) {
   LineReader reader;
   if (!reader.open(path)) {
     errors.printf("%s open error!\n", path.c_str());
@@ -59,17 +58,16 @@ void scanHttpLog(const RunSettings& settings, LogEntry& entry, StatsStore& store
   const Filter loginFilter(settings.login.view());
   int64_t start = 0;
   int64_t end = std::max<int64_t>(0, fileSize(path));
-  if (settings.fast != 0) {
+  if (settings.scanMode == ScanMode::kFast) {
     const PeriodSpan span =
-        findPeriodSpan(StampLayout::kHttpLine, path, settings.begin, settings.end,
-                       settings.currentYear, settings.urlLevel, entry, totals, errors);
+        findPeriodSpan(StampLayout::kHttpLine, path, settings, entry, totals, errors);
     start = span.start;
     end = span.end;
   }
   reader.seek(start);
   entry.lineNumber = 0;
   totals.bytesScanned += static_cast<double>(std::max<int64_t>(0, end - start));
-  const bool collectSites = settings.url == 1;
+  const bool collectSites = settings.url;
 
   HttpLineResult result = HttpLineResult::kNoBracket;
   // A read that fails before the end position ends the scan: the loop
@@ -82,7 +80,7 @@ void scanHttpLog(const RunSettings& settings, LogEntry& entry, StatsStore& store
       ++totals.errorCount;
       continue;
     }
-    if (!inPeriod(entry.time, settings.begin, settings.end)) continue;
+    if (!settings.period.contains(entry.time)) continue;
     // Adding a zero leaves a total as it is: a total starts at +0, and a sum
     // is -0 only when both terms are.
     if (!isZeroAmount(entry.received)) totals.totalReceived += entry.received;

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
+#include "base/error_log.h"
 #include "logs/http_line.h"
 #include "logs/line_reader.h"
-#include "run/error_log.h"
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 #include "stats/log_entry.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"
@@ -25,8 +25,8 @@ namespace ornix {
 bool getrectavrin(LineReader& reader, LogEntry& entry, int32_t urlLevel, int currentYear,
                   HttpLineResult& result);
 
-// Reads settings.httplog, from 0 to its size or, with `fast`, between the
-// positions getposhttp finds for `begin` and `end`. Lines in the period add
+// Reads the HTTP log at `path`, from 0 to its size or, with `fast`, between
+// the positions getposhttp finds for `begin` and `end`. Lines in the period add
 // to totalReceived and totalSent; those that also pass the `ip` and `login`
 // filters (exact, "" and "*" pass all) are counted through newrec under the
 // client address (computers), then the login (users), with sites when `url`
@@ -35,8 +35,8 @@ bool getrectavrin(LineReader& reader, LogEntry& entry, int32_t urlLevel, int cur
 // counts an error. A log that cannot be opened writes "%s open error!\n" and
 // counts nothing. bytesScanned gains the scanned span (never negative).
 // entry.line is left empty.
-void scanHttpLog(const RunSettings& settings, LogEntry& entry, StatsStore& store, RunTotals& totals,
-                 ErrorLog& errors);
+void scanHttpLog(const std::string& path, const ScanSettings& settings, LogEntry& entry,
+                 StatsStore& store, RunTotals& totals, ErrorLog& errors);
 
 }  // namespace ornix
 

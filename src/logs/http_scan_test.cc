@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_folder.h"
-#include "run/date_time.h"
+#include "base/date_time.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -29,14 +29,14 @@ std::string httpLine(const char* client, const char* login, int day, int hour,
 class HttpScanTest : public ::testing::Test {
  protected:
   HttpScanTest() {
-    applyDefaults(settings_, kYear);
-    settings_.begin = at(5, 10);
-    settings_.end = at(5, 20);
+    settings_.scan.currentYear = kYear;
+    settings_.scan.period.begin = at(5, 10);
+    settings_.scan.period.end = at(5, 20);
   }
 
   void scan(const std::string& log) {
     settings_.httplog = dir_.write("http.log", log);
-    scanHttpLog(settings_, entry_, store_, totals_, errors_);
+    scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals_, errors_);
   }
 
   std::vector<std::string> names(const std::deque<ClientStat>& records) const {
@@ -45,7 +45,7 @@ class HttpScanTest : public ::testing::Test {
     return result;
   }
 
-  testing::TempFolder dir_;
+  test_support::TempFolder dir_;
   RunSettings settings_;
   LogEntry entry_;
   StatsStore store_;
@@ -70,7 +70,7 @@ TEST_F(HttpScanTest, CountsThePeriodWithBothBoundsIncluded) {
     const std::string log = periodLog(eol);
     StatsStore store;
     settings_.httplog = dir_.write("http.log", log);
-    scanHttpLog(settings_, entry_, store, totals_, errors_);
+    scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store, totals_, errors_);
     EXPECT_EQ(3010, totals_.totalReceived);
     EXPECT_EQ(200, totals_.totalSent);
     EXPECT_EQ(static_cast<double>(log.size()), totals_.bytesScanned);
@@ -101,10 +101,10 @@ TEST_F(HttpScanTest, FiltersPassExactValuesAfterTheTotals) {
     SCOPED_TRACE(std::string(c.ip) + " / " + c.login);
     StatsStore store;
     RunTotals totals;
-    settings_.ip = c.ip;
-    settings_.login = c.login;
+    settings_.scan.ip = c.ip;
+    settings_.scan.login = c.login;
     settings_.httplog = dir_.write("http.log", periodLog("\n"));
-    scanHttpLog(settings_, entry_, store, totals, errors_);
+    scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store, totals, errors_);
     EXPECT_EQ(c.users, names(store.users()));
     EXPECT_EQ(c.users.size(), store.computers().size());
     EXPECT_EQ(3010, totals.totalReceived);
@@ -145,14 +145,14 @@ TEST_F(HttpScanTest, ALongLineIsReadInPieces) {
 
 TEST_F(HttpScanTest, OpenErrorAndEmptyLog) {
   settings_.httplog = dir_.file("missing.log");
-  scanHttpLog(settings_, entry_, store_, totals_, errors_);
+  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals_, errors_);
   EXPECT_EQ(settings_.httplog.str() + " open error!\n", errors_.text());
   EXPECT_EQ(0, totals_.errorCount);  // not counted, unlike the other logs
 
   ErrorLog quiet;
-  settings_.fast = 1;
+  settings_.scan.scanMode = ScanMode::kFast;
   settings_.httplog = dir_.write("empty.log", "");
-  scanHttpLog(settings_, entry_, store_, totals_, quiet);
+  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals_, quiet);
   EXPECT_EQ("", quiet.text());
   EXPECT_EQ(0, totals_.bytesScanned);
   EXPECT_TRUE(store_.users().empty());
@@ -164,7 +164,7 @@ TEST_F(HttpScanTest, AReadThatFailsEndsTheScan) {
   std::filesystem::create_directory(dir_.file("folder.log"));
   entry_.lineNumber = 7;
   settings_.httplog = dir_.file("folder.log");
-  scanHttpLog(settings_, entry_, store_, totals_, errors_);
+  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals_, errors_);
   EXPECT_EQ(0, totals_.errorCount);
   EXPECT_EQ(0, totals_.totalReceived);
   EXPECT_TRUE(store_.users().empty());
@@ -176,9 +176,9 @@ TEST_F(HttpScanTest, FastPositioningReadsOnlyThePeriod) {
   for (int hour = 0; hour < 24; ++hour) {
     log += httpLine("10.0.0.2", "anna", 5, hour, "GET http://a/", "1");
   }
-  settings_.fast = 1;
-  settings_.begin = at(5, 10) + 0.01;  // between line stamps
-  settings_.end = at(5, 20) + 0.01;
+  settings_.scan.scanMode = ScanMode::kFast;
+  settings_.scan.period.begin = at(5, 10) + 0.01;  // between line stamps
+  settings_.scan.period.end = at(5, 20) + 0.01;
   scan(log);
   EXPECT_EQ(10, totals_.totalReceived);  // 11:00 .. 20:00
   EXPECT_LT(entry_.lineNumber, 24);
@@ -187,17 +187,17 @@ TEST_F(HttpScanTest, FastPositioningReadsOnlyThePeriod) {
 
   // All lines before the period: the search ends at the last line.
   RunTotals totals;
-  settings_.begin = at(6, 0);
-  settings_.end = at(7, 0);
-  scanHttpLog(settings_, entry_, store_, totals, errors_);
+  settings_.scan.period.begin = at(6, 0);
+  settings_.scan.period.end = at(7, 0);
+  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals, errors_);
   EXPECT_EQ(0, totals.totalReceived);
   EXPECT_LE(entry_.lineNumber, 1);
 
   // A period that ends before it begins scans nothing, and adds nothing.
   RunTotals reversed;
-  settings_.begin = at(5, 20);
-  settings_.end = at(5, 5);
-  scanHttpLog(settings_, entry_, store_, reversed, errors_);
+  settings_.scan.period.begin = at(5, 20);
+  settings_.scan.period.end = at(5, 5);
+  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, reversed, errors_);
   EXPECT_EQ(0, reversed.bytesScanned);
   EXPECT_EQ("", errors_.text());
 }
@@ -220,14 +220,14 @@ TEST_F(HttpScanTest, FastFindsTheLinesAFullScanFinds) {
       for (const double shift : {0.0, 0.01}) {
         SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last) + " +" +
                      std::to_string(shift));
-        settings_.begin = at(5, first) + shift;
-        settings_.end = at(5, last) + shift;
+        settings_.scan.period.begin = at(5, first) + shift;
+        settings_.scan.period.end = at(5, last) + shift;
         RunTotals full;
         RunTotals fast;
-        settings_.fast = 0;
-        scanHttpLog(settings_, entry_, store_, full, errors_);
-        settings_.fast = 1;
-        scanHttpLog(settings_, entry_, store_, fast, errors_);
+        settings_.scan.scanMode = ScanMode::kFull;
+        scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, full, errors_);
+        settings_.scan.scanMode = ScanMode::kFast;
+        scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, fast, errors_);
         EXPECT_EQ(full.totalReceived, fast.totalReceived);
         EXPECT_GE(full.bytesScanned, fast.bytesScanned);
       }
@@ -240,13 +240,13 @@ TEST_F(HttpScanTest, OnlyGetLinesFileSites) {
   for (const int32_t url : {0, 1}) {
     SCOPED_TRACE(url);
     StatsStore store;
-    settings_.url = url;
+    settings_.scan.url = url;
     settings_.httplog =
         dir_.write("http.log", httpLine("10.0.0.2", "anna", 5, 11, "GET http://a/x", "10") +
                                    httpLine("10.0.0.2", "anna", 5, 12, "POST http://b/", "20") +
                                    httpLine("10.0.0.2", "anna", 5, 13, "HEAD http://c/", "30") +
                                    httpLine("10.0.0.2", "anna", 5, 14, "GET http://d/y/z", "40"));
-    scanHttpLog(settings_, entry_, store, totals_, errors_);
+    scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store, totals_, errors_);
     ASSERT_EQ(1u, store.users().size());
     std::vector<std::string> sites;
     for (const SiteVisit& visit : store.users()[0].sites) {

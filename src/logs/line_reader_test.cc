@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -65,7 +65,7 @@ TEST(LineReaderTest, CutsPiecesAndFoldsCrLf) {
       {"cr at the limit", x1998 + "\ry\n", {{x1998 + "\r", 1999}, {"y\n", 2001}}},
       {"long line", std::string(4000, 'x') + "\n", {{x1999, 1999}, {x1999, 3998}, {"xx\n", 4001}}},
   };
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.pieces, readAll(dir.write("log", c.bytes)));
@@ -90,7 +90,7 @@ TEST(LineReaderTest, AgreesWithACharacterReaderAcrossBufferRefills) {
       bytes += static_cast<char>('a' + pick % 26);
     }
   }
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   const std::string path = dir.write("log", bytes);
   const Pieces expected = referencePieces(bytes);
   EXPECT_EQ(expected, readAll(path, 4096));
@@ -98,7 +98,7 @@ TEST(LineReaderTest, AgreesWithACharacterReaderAcrossBufferRefills) {
 }
 
 TEST(LineReaderTest, SeeksToRawOffsetsAndRereadsTheFileAsItIs) {
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   const std::string path = dir.write("log", "first\r\nsecond\r\nthird\n");
   LineReader reader;
   ASSERT_TRUE(reader.open(path));
@@ -131,7 +131,7 @@ TEST(LineReaderTest, SeeksToRawOffsetsAndRereadsTheFileAsItIs) {
 }
 
 TEST(LineReaderTest, FileSizeAndMissingFiles) {
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   EXPECT_EQ(21, fileSize(dir.write("log", "first\r\nsecond\r\nthird\n")));
   EXPECT_EQ(0, fileSize(dir.write("empty", "")));
   EXPECT_EQ(-1, fileSize(dir.file("missing")));

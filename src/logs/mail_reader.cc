@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "logs/line_reader.h"
 #include "logs/mail_users.h"
 #include "logs/positioning.h"
 #include "logs/scan_fields.h"
 #include "logs/timestamp.h"
-#include "stats/folded_text.h"
 
 namespace ornix {
 
@@ -21,7 +21,7 @@ constexpr std::string_view kSmtpServer = "SMTP Server:";
 
 // What counting a line needs besides the line.
 struct MailScan {
-  const RunSettings& settings;
+  const ScanSettings& settings;
   const Pop3AccountIndex& accounts;
   const MailAddressIndex& addresses;
   const MailLoginFilter& filter;
@@ -33,7 +33,7 @@ struct MailScan {
   // Counts the entry for `key` when the key passes the login filter.
   void countFor(FixedText<64>& key) {
     if (!filter.passes(key)) return;
-    store.newrec(key.view(), ClientList::kUsers, entry, settings.url == 1, errors);
+    store.newrec(key.view(), ClientList::kUsers, entry, settings.url, errors);
   }
 };
 
@@ -209,7 +209,7 @@ bool countMailLine(MailScan& scan) {
   const size_t bracket = line.rfind('[');
   if (bracket == std::string_view::npos) return true;
   if (!decodeTimestamp(entry.line, bracket, scan.settings.currentYear, entry)) return false;
-  if (!inPeriod(entry.time, scan.settings.begin, scan.settings.end)) return true;
+  if (!scan.settings.period.contains(entry.time)) return true;
 
   const bool smtpServer = contains(line, kSmtpServer);
   if (entry.tag.view() == "POP3" && !countPop3(scan, line)) return false;
@@ -237,10 +237,9 @@ bool countMailLine(MailScan& scan) {
 
 }  // namespace
 
-void parsemail(const RunSettings& settings, const MailAddressMap& mailAddressMap,
-               const Pop3AccountSource& pop3Source, LogEntry& entry, StatsStore& store,
-               RunTotals& totals, ErrorLog& errors) {
-  const std::string path = settings.maillog.str();
+void parsemail(const std::string& path, const ScanSettings& settings,
+               const MailAddressMap& mailAddressMap, const Pop3AccountSource& pop3Source,
+               LogEntry& entry, StatsStore& store, RunTotals& totals, ErrorLog& errors) {
   int64_t start = 0;
   int64_t end = fileSize(path);
   LineReader reader;
@@ -249,10 +248,9 @@ void parsemail(const RunSettings& settings, const MailAddressMap& mailAddressMap
     ++totals.errorCount;
     return;
   }
-  if (settings.fast != 0) {
+  if (settings.scanMode == ScanMode::kFast) {
     const PeriodSpan span =
-        findPeriodSpan(StampLayout::kStampFirst, path, settings.begin, settings.end,
-                       settings.currentYear, settings.urlLevel, entry, totals, errors);
+        findPeriodSpan(StampLayout::kStampFirst, path, settings, entry, totals, errors);
     start = span.start;
     end = span.end;
   }

@@ -6,30 +6,30 @@
 #ifndef ORNIX_LOGS_MAIL_READER_H_
 #define ORNIX_LOGS_MAIL_READER_H_
 
-#include "run/error_log.h"
-#include "run/run_settings.h"
+#include "base/error_log.h"
 #include "settings/mail_address_map.h"
 #include "settings/pop3_accounts.h"
+#include "settings/run_settings.h"
 #include "stats/log_entry.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"
 
 namespace ornix {
 
-// Reads settings.maillog (between the positions found by getposlog when
-// settings.fast is on) line by line into `entry`. When the log opened, it
+// Reads the mail log at `path` (between the positions found by getposlog
+// with fast positioning) line by line into `entry`. When the log opened, it
 // reads the POP3 accounts from `pop3Source` once, resets
 // totals.relaySentBytes and totals.mailReceivedBytes, and then, for every
-// line stamped within settings.begin..end, adds to the mail totals and
+// line stamped within settings.period, adds to the mail totals and
 // counts the line's users in `store` (list users) when they pass the mail
 // login filter settings.login; users are found through the accounts and
 // `mailAddressMap`. totals.bytesScanned gains the bytes between the
 // positions. A log that cannot be opened writes "%s open error!\n"; a bad
 // line writes "bad data in line %ld in %s:\n%s\n" with the line itself; each
 // counts in totals.errorCount. `mailAddressMap` is only read.
-void parsemail(const RunSettings& settings, const MailAddressMap& mailAddressMap,
-               const Pop3AccountSource& pop3Source, LogEntry& entry, StatsStore& store,
-               RunTotals& totals, ErrorLog& errors);
+void parsemail(const std::string& path, const ScanSettings& settings,
+               const MailAddressMap& mailAddressMap, const Pop3AccountSource& pop3Source,
+               LogEntry& entry, StatsStore& store, RunTotals& totals, ErrorLog& errors);
 
 }  // namespace ornix
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/date_time.h"
 #include "logs/positioning.h"
-#include "tests/support/temp_folder.h"
-#include "run/date_time.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -42,7 +42,7 @@ struct MailSetup {
   MailAddressMap addresses;
   std::string_view begin = "1.11.2002";
   std::string_view end = "30.11.2002 23:59:59";
-  int32_t fast = 0;
+  ScanMode mode = ScanMode::kFull;
 };
 
 MailSetup loginFilter(std::string_view login) {
@@ -66,13 +66,12 @@ struct MailRun {
   MailRun(const std::string& log, MailSetup setup)
       : mailAddressMap(std::move(setup.addresses)), source(std::move(setup.accounts)) {
     path = dir.write("mail.log", log);
-    settings.maillog = path;
-    settings.currentYear = kYear;
-    settings.login = setup.login;
-    settings.begin = at(setup.begin);
-    settings.end = at(setup.end);
-    settings.fast = setup.fast;
-    parsemail(settings, mailAddressMap, source, entry, store, totals, errors);
+    settings.scan.currentYear = kYear;
+    settings.scan.login = setup.login;
+    settings.scan.period.begin = at(setup.begin);
+    settings.scan.period.end = at(setup.end);
+    settings.scan.scanMode = setup.mode;
+    parsemail(path, settings.scan, mailAddressMap, source, entry, store, totals, errors);
   }
 
   // The error log with the log's path written as PATH.
@@ -97,7 +96,7 @@ struct MailRun {
     return names;
   }
 
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   std::string path;
   RunSettings settings;
   MailAddressMap mailAddressMap;
@@ -237,7 +236,7 @@ TEST(MailReaderTest, BadLinesAreWrittenWithTheirLineNumberAndText) {
 }
 
 TEST(MailReaderTest, MissingLogIsAnOpenErrorAndReadsNoAccounts) {
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   RunSettings settings;
   settings.maillog = dir.file("none.log");
   const MailAddressMap map;
@@ -246,7 +245,7 @@ TEST(MailReaderTest, MissingLogIsAnOpenErrorAndReadsNoAccounts) {
   StatsStore store;
   RunTotals totals;
   ErrorLog errors;
-  parsemail(settings, map, source, entry, store, totals, errors);
+  parsemail(settings.maillog.str(), settings.scan, map, source, entry, store, totals, errors);
   EXPECT_EQ(dir.file("none.log") + " open error!\n", errors.text());
   EXPECT_EQ(1, totals.errorCount);
   EXPECT_EQ(0, source.reads);
@@ -254,9 +253,9 @@ TEST(MailReaderTest, MissingLogIsAnOpenErrorAndReadsNoAccounts) {
 }
 
 TEST(MailReaderTest, ScanResetsTwoTotalsAndAddsToTheOthers) {
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   RunSettings settings;
-  applyDefaults(settings, kYear);
+  settings.scan.currentYear = kYear;
   settings.maillog = dir.write("mail.log", kReceived + kRelayed);
   const MailAddressMap map;
   const FakeAccounts source({});
@@ -268,7 +267,7 @@ TEST(MailReaderTest, ScanResetsTwoTotalsAndAddsToTheOthers) {
   totals.smtpReceivedBytes = 7;
   totals.mailReceivedMessages = 7;
   ErrorLog errors;
-  parsemail(settings, map, source, entry, store, totals, errors);
+  parsemail(settings.maillog.str(), settings.scan, map, source, entry, store, totals, errors);
   EXPECT_EQ(512, totals.mailReceivedBytes);
   EXPECT_EQ(4096, totals.relaySentBytes);
   EXPECT_EQ(519, totals.smtpReceivedBytes);
@@ -386,7 +385,7 @@ TEST(MailReaderTest, FastReadsEveryLineOfThePeriod) {
   MailSetup setup;
   setup.begin = "1.2.2002";
   setup.end = "20.2.2002";
-  setup.fast = 1;
+  setup.mode = ScanMode::kFast;
   const MailRun run(log, setup);
   EXPECT_EQ(0, run.totals.errorCount);
   EXPECT_LE(static_cast<double>(log.find("[20/Feb")), run.totals.bytesScanned);

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "run/fixed_text.h"
+#include "base/ascii.h"
+#include "base/fixed_text.h"
+#include "base/text_index.h"
 #include "settings/mail_address_map.h"
 #include "settings/pop3_accounts.h"
-#include "stats/folded_text.h"
-#include "stats/text_index.h"
 
 namespace ornix {
 

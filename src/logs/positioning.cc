@@ -221,9 +221,13 @@ int64_t moveEndOn(LineReader& reader, LineTimes& times, int64_t end, double last
 
 }  // namespace
 
-PeriodSpan findPeriodSpan(StampLayout layout, const std::string& path, double begin, double end,
-                          int currentYear, int32_t urlLevel, LogEntry& entry, RunTotals& totals,
+PeriodSpan findPeriodSpan(StampLayout layout, const std::string& path,
+                          const ScanSettings& settings, LogEntry& entry, RunTotals& totals,
                           ErrorLog& errors) {
+  const double begin = settings.period.begin;
+  const double end = settings.period.end;
+  const int currentYear = settings.currentYear;
+  const int32_t urlLevel = settings.urlLevel;
   PeriodSpan span;
   if (layout == StampLayout::kHttpLine) {
     span.start = getposhttp(path, begin, currentYear, urlLevel, entry, totals, errors);

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "run/error_log.h"
+#include "base/error_log.h"
+#include "settings/run_settings.h"
 #include "stats/log_entry.h"
 #include "stats/run_totals.h"
 
@@ -63,8 +64,8 @@ struct PeriodSpan {
 // stops at the first probe at or after the target, wherever it lies) and a
 // line early at the end. Lines whose time cannot be read are passed over on
 // the way; the moves write no messages and leave `entry` alone.
-PeriodSpan findPeriodSpan(StampLayout layout, const std::string& path, double begin, double end,
-                          int currentYear, int32_t urlLevel, LogEntry& entry, RunTotals& totals,
+PeriodSpan findPeriodSpan(StampLayout layout, const std::string& path,
+                          const ScanSettings& settings, LogEntry& entry, RunTotals& totals,
                           ErrorLog& errors);
 
 }  // namespace ornix

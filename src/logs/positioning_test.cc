@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.h"
 #include "logs/line_reader.h"
-#include "tests/support/temp_folder.h"
-#include "run/date_time.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -51,7 +51,7 @@ TEST(PositioningTest, LineStartSearch) {
       {5, 7}, {6, 7},                            // on the CR-LF break: the next line
       {7, 7}, {8, 7}, {9, 10}, {10, 7},          // at the end: the last line's start
   };
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   const std::string path = dir.write("log", bytes);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.offset);
@@ -91,7 +91,7 @@ void expectAtFirstLineAfter(const Log& log, const std::vector<int>& minutes, int
 
 TEST(PositioningTest, HttpSearchFindsThePeriodStart) {
   const std::vector<int> minutes = {1, 2, 4, 4, 5, 8, 9, 9, 12, 15, 20, 21, 30, 31, 32, 40};
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   for (const char* eol : {"\n", "\r\n"}) {
     const Log log = makeLog(minutes, true, eol);
     const std::string path = dir.write("http.log", log.bytes);
@@ -110,7 +110,7 @@ TEST(PositioningTest, HttpSearchFindsThePeriodStart) {
 }
 
 TEST(PositioningTest, HttpSearchOnTinyFilesAndBadProbes) {
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   struct Case {
     std::string bytes;
     int64_t result;
@@ -151,7 +151,7 @@ TEST(PositioningTest, HttpSearchOnTinyFilesAndBadProbes) {
 
 TEST(PositioningTest, LogSearchStopsAtTheFirstProbeAtOrAfterTheTarget) {
   const std::vector<int> minutes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   for (const char* eol : {"\n", "\r\n"}) {
     const Log log = makeLog(minutes, false, eol);
     const std::string path = dir.write("dial.log", log.bytes);
@@ -191,7 +191,7 @@ TEST(PositioningTest, LogSearchStopsAtTheFirstProbeAtOrAfterTheTarget) {
 }
 
 TEST(PositioningTest, LogSearchOnTinyFilesAndBadProbes) {
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   for (const std::string bytes : {"", "[05/"}) {
     LogEntry entry;
     RunTotals totals;
@@ -250,7 +250,7 @@ bool writeSparseLog(const std::string& path) {
 }
 
 TEST(PositioningTest, SparseLogOver4GiB) {
-  testing::TempFolder dir;
+  test_support::TempFolder dir;
   const std::string path = dir.file("big.log");
   if (!writeSparseLog(path)) GTEST_SKIP() << "no sparse files in the temporary folder";
   const int64_t size = SparseLog::start(SparseLog::kLines);

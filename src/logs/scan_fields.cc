@@ -2,15 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <system_error>
-#include <type_traits>
+
+#include "base/ascii.h"
 
 namespace ornix {
 
 namespace {
-
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Drops an optional sign; true when it was "-".
 bool takeSign(std::string_view& text) {
@@ -22,34 +20,18 @@ bool takeSign(std::string_view& text) {
 
 template <typename T>
 ScanResult scanInteger(std::string_view& text, T& value) {
-  using Unsigned = std::make_unsigned_t<T>;
   std::string_view rest = text;
   skipScanSpace(rest);
-  const bool negative = takeSign(rest);
-  // The magnitude of the most negative value is one more than the maximum.
-  const Unsigned limit = static_cast<Unsigned>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
-  Unsigned magnitude = 0;
-  bool overflow = false;
-  size_t length = 0;
-  for (; length < rest.size() && isDigit(rest[length]); ++length) {
-    const auto digit = static_cast<Unsigned>(rest[length] - '0');
-    if (magnitude > (limit - digit) / 10) overflow = true;
-    else magnitude = magnitude * 10 + digit;
-  }
-  if (length == 0) return ScanResult::kMissing;
-  if (overflow) return ScanResult::kOverflow;
-  // Unsigned to signed conversion is modular, so the most negative value
-  // comes out right.
-  value = static_cast<T>(negative ? Unsigned{0} - magnitude : magnitude);
-  text = rest.substr(length);
-  return ScanResult::kRead;
+  const ScanResult result = readDecimal(rest, value);
+  if (result == ScanResult::kRead) text = rest;
+  return result;
 }
 
 }  // namespace
 
 void skipScanSpace(std::string_view& text) {
   size_t n = 0;
-  while (n < text.size() && isScanSpace(text[n])) ++n;
+  while (n < text.size() && isAsciiSpace(text[n])) ++n;
   text.remove_prefix(n);
 }
 
@@ -81,7 +63,7 @@ bool scanLongDouble(std::string_view& text, long double& value) {
 std::string_view scanWord(std::string_view& text) {
   skipScanSpace(text);
   size_t length = 0;
-  while (length < text.size() && !isScanSpace(text[length])) ++length;
+  while (length < text.size() && !isAsciiSpace(text[length])) ++length;
   const std::string_view word = text.substr(0, length);
   text.remove_prefix(length);
   return word;

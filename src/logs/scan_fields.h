@@ -9,21 +9,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/whole_number.h"
+
 namespace ornix {
 
-// The white space that a scanf conversion skips in the C locale.
-constexpr bool isScanSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Drops leading white space from `text`.
+// Drops leading white space (isAsciiSpace, what a scanf conversion skips
+// in the C locale) from `text`.
 void skipScanSpace(std::string_view& text);
-
-enum class ScanResult {
-  kRead,      // a number was read and `text` moved past it
-  kMissing,   // no number stands there; `text` and the value are unchanged
-  kOverflow,  // the digits do not fit the type; the value is unchanged
-};
 
 // "%d" / "%ld": skips white space, then reads an optional sign and decimal
 // digits into `value`.

@@ -2,17 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
-#include "run/date_time.h"
+#include "base/ascii.h"
+#include "base/date_time.h"
+#include "base/whole_number.h"
 
 namespace ornix {
 
 namespace {
 
-// White space as the C locale's isspace has it.
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a text the way the scanf family reads "%d", "%s", literals and
 // blanks of a format, without its cost: no locale, no copies.
@@ -22,7 +20,7 @@ class FormatReader {
 
   // A blank of the format: any run of white space, also none.
   void skipSpace() {
-    while (p_ < end_ && isSpace(*p_)) ++p_;
+    while (p_ < end_ && isAsciiSpace(*p_)) ++p_;
   }
 
   bool literal(char c) {
@@ -35,21 +33,9 @@ class FormatReader {
   // the 32-bit range is refused rather than wrapped.
   bool integer(int32_t& value) {
     skipSpace();
-    bool negative = false;
-    if (p_ < end_ && (*p_ == '+' || *p_ == '-')) negative = *p_++ == '-';
-    if (p_ == end_ || !isDigit(*p_)) return false;
-    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    int64_t magnitude = 0;
-    bool overflow = false;
-    for (; p_ < end_ && isDigit(*p_); ++p_) {
-      magnitude = magnitude * 10 + (*p_ - '0');
-      if (magnitude > kLimit) {
-        overflow = true;
-        magnitude = kLimit + 1;  // keeps consuming digits without wrapping
-      }
-    }
-    if (overflow || (!negative && magnitude == kLimit)) return false;
-    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    std::string_view rest(p_, static_cast<size_t>(end_ - p_));
+    if (readDecimal(rest, value) != ScanResult::kRead) return false;
+    p_ = rest.data();
     return true;
   }
 
@@ -57,7 +43,7 @@ class FormatReader {
   bool word(std::string_view& text) {
     skipSpace();
     const char* start = p_;
-    while (p_ < end_ && !isSpace(*p_)) ++p_;
+    while (p_ < end_ && !isAsciiSpace(*p_)) ++p_;
     text = std::string_view(start, static_cast<size_t>(p_ - start));
     return p_ != start;
   }
@@ -128,12 +114,12 @@ FixedStamp readFixedStamp(const char* p, const char* end, const StampDateCache& 
   if (end - p < 22) return FixedStamp::kNo;
   const auto digits = [p](int from, int count) {
     for (int k = from; k < from + count; ++k) {
-      if (!isDigit(p[k])) return false;
+      if (!isAsciiDigit(p[k])) return false;
     }
     return true;
   };
   if (p[0] != '[' || p[3] != ' ' || p[7] != ' ' || p[12] != ' ' || !digits(13, 2) ||
-      p[15] != ':' || !digits(16, 2) || p[18] != ':' || !digits(19, 2) || isDigit(p[21])) {
+      p[15] != ':' || !digits(16, 2) || p[18] != ':' || !digits(19, 2) || isAsciiDigit(p[21])) {
     return FixedStamp::kNo;
   }
   s.hour = twoDigits(p + 13);

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "run/date_time.h"
+#include "base/date_time.h"
 
 namespace ornix {
 namespace {

@@ -10,10 +10,10 @@ namespace ornix {
 
 namespace {
 
-CivilDateTime fromLocalTime(time_t seconds, int millisecond) {
+LocalTime fromLocalTime(time_t seconds, int millisecond) {
   struct tm local {};
   localtime_r(&seconds, &local);
-  CivilDateTime parts;
+  LocalTime parts;
   parts.year = local.tm_year + 1900;
   parts.month = local.tm_mon + 1;
   parts.day = local.tm_mday;
@@ -26,7 +26,7 @@ CivilDateTime fromLocalTime(time_t seconds, int millisecond) {
 
 class SystemClock : public Clock {
  public:
-  CivilDateTime now() const override {
+  LocalTime now() const override {
     struct timeval tv {};
     gettimeofday(&tv, nullptr);
     return fromLocalTime(tv.tv_sec, static_cast<int>(tv.tv_usec / 1000));

@@ -12,10 +12,10 @@ namespace {
 
 class SystemClock : public Clock {
  public:
-  CivilDateTime now() const override {
+  LocalTime now() const override {
     SYSTEMTIME local;
     GetLocalTime(&local);
-    CivilDateTime parts;
+    LocalTime parts;
     parts.year = local.wYear;
     parts.month = local.wMonth;
     parts.day = local.wDay;
@@ -37,7 +37,7 @@ std::unique_ptr<Clock> systemClock() {
     struct tm local {};
     const __time64_t t = seconds;
     if (errno == 0 && *end == '\0' && seconds >= 0 && _localtime64_s(&local, &t) == 0) {
-      CivilDateTime parts;
+      LocalTime parts;
       parts.year = local.tm_year + 1900;
       parts.month = local.tm_mon + 1;
       parts.day = local.tm_mday;

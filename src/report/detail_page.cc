@@ -33,10 +33,10 @@ std::string collationKey(const std::string& text) {
 // text is the 15-digit zero-padded count, which orders like the number. The
 // texts are compared in the LC_COLLATE collation (byte-wise in the C locale)
 // after ASCII letters are folded to lower case.
-std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, int32_t sortOrder) {
+std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, SortOrder sortOrder) {
   std::vector<size_t> order(sites.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  if (sortOrder != kSortTraffic && sortOrder != kSortName) return order;
+  if (sortOrder != SortOrder::kTraffic && sortOrder != SortOrder::kName) return order;
 
   // Each text is transformed once (strxfrm), so that the sort compares
   // bytes instead of calling strcoll for every comparison.
@@ -46,7 +46,7 @@ std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, int32_t sor
     char bytes[32];
     std::snprintf(bytes, sizeof bytes, "%015lld", static_cast<long long>(sites[i].bytes));
     text.clear();
-    if (sortOrder == kSortTraffic) {
+    if (sortOrder == SortOrder::kTraffic) {
       text += bytes;
       text += ' ';
       appendFolded(text, sites[i].site);
@@ -60,7 +60,7 @@ std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, int32_t sor
   std::stable_sort(order.begin(), order.end(),
                    [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
   // Traffic reads the ascending list from its end: the largest count first.
-  if (sortOrder == kSortTraffic) std::reverse(order.begin(), order.end());
+  if (sortOrder == SortOrder::kTraffic) std::reverse(order.begin(), order.end());
   return order;
 }
 
@@ -70,17 +70,17 @@ void writeHead(OutBuffer& out, const RunSettings& settings, const ClientStat& re
   out.printf(
       "<p><strong><a href=\"report.htm\"><font size=\"+1\">%s</font></a><font size=\"+1\"> "
       "statistic</font>\n\nfrom <em><big>",
-      settings.ServerName.c_str());
+      settings.report.ServerName.c_str());
   out.printf("%s </big></em> to <em><big> %s</big></em></p><p>\n",
-             dateTimeText(settings.begin).c_str(), dateTimeText(settings.end).c_str());
+             dateTimeText(settings.scan.period.begin).c_str(), dateTimeText(settings.scan.period.end).c_str());
   out.printf("</big></em> of surfing for %.*s '%s' with detail level %d\n",
              static_cast<int>(label.size()), label.data(),
-             htmlEscaped(displayName(record, settings)).c_str(), settings.urlLevel);
+             htmlEscaped(displayName(record, settings)).c_str(), settings.scan.urlLevel);
   out.write(
       "</p><p></p><p></p><table border=\"1\" width=\"100%\" cellspacing=\"0\" "
       "cellpadding=\"0\">\n  <tr>");
-  const char* h = settings.headercolor.c_str();
-  const char* t = settings.tabletextcolor.c_str();
+  const char* h = settings.report.headercolor.c_str();
+  const char* t = settings.report.tabletextcolor.c_str();
   out.printf(
       "    <td align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><strong>Site</strong></font>"
       "</td>\n",
@@ -97,7 +97,7 @@ void writeHead(OutBuffer& out, const RunSettings& settings, const ClientStat& re
 // with a scheme other than http, https or ftp links to "#".
 void writeSiteRow(OutBuffer& out, const RunSettings& settings, const VisitedSite& visit,
                   bool nameOrder) {
-  const char* r = settings.tablecolor.c_str();
+  const char* r = settings.report.tablecolor.c_str();
   const std::string site = htmlEscaped(visit.site);
   const bool safe = isSafeSiteLink(visit.site);
   out.printf(" <td bgcolor=\"%s\"><p align=\"center\">", r);
@@ -116,8 +116,8 @@ void writeSiteRow(OutBuffer& out, const RunSettings& settings, const VisitedSite
   }
   out.printf(" <td bgcolor=\"%s\"><p align=\"right\">", r);
   const long double bytes = static_cast<long double>(visit.bytes);
-  if (bytes >= settings.kb) {
-    out.printf("&nbsp; %s kb &nbsp; </td>", kbText(bytes, settings.kb).c_str());
+  if (bytes >= settings.report.kb) {
+    out.printf("&nbsp; %s kb &nbsp; </td>", kbText(bytes, settings.report.kb).c_str());
   } else {
     out.printf("&nbsp; %s b &nbsp; </td>", groupedNumber(bytes, 0, 10).c_str());
   }
@@ -129,10 +129,10 @@ void writeSiteRow(OutBuffer& out, const RunSettings& settings, const VisitedSite
 void renderDetailPage(OutBuffer& out, const RunSettings& settings, const ClientStat& record,
                       std::string_view label, std::span<const VisitedSite> sites, double now) {
   writeHead(out, settings, record, label);
-  if (settings.url == 1) {
-    for (const size_t i : listingOrder(sites, settings.sortOrder)) {
-      if (sites[i].bytes > 0 || settings.shownull != 0) {
-        writeSiteRow(out, settings, sites[i], settings.sortOrder == kSortName);
+  if (settings.scan.url == 1) {
+    for (const size_t i : listingOrder(sites, settings.report.sortOrder)) {
+      if (sites[i].bytes > 0 || settings.report.shownull != 0) {
+        writeSiteRow(out, settings, sites[i], settings.report.sortOrder == SortOrder::kName);
       }
     }
   }
@@ -142,11 +142,11 @@ void renderDetailPage(OutBuffer& out, const RunSettings& settings, const ClientS
 
 void writeDetailPage(const ClientStat& record, std::string_view label, HtmlReportContext& context) {
   const RunSettings& settings = context.settings;
-  const std::string path = settings.outdir.str() + detailPageFileName(record.name.view());
+  const std::string path = settings.report.outdir.str() + detailPageFileName(record.name.view());
   std::FILE* file = createPageFile(path, context);
   if (file == nullptr) return;
   std::vector<VisitedSite> sites;
-  if (settings.url == 1) {
+  if (settings.scan.url == 1) {
     sites.reserve(record.sites.size());
     for (const SiteVisit& visit : record.sites) {
       sites.push_back({context.store.siteText(visit.site), visit.bytes});

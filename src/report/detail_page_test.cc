@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "report/html_test_util.h"
-#include "report/html_worked_examples.h"
-#include "run/error_log.h"
+#include "base/error_log.h"
 #include "stats/stats_store.h"
+#include "support/html_test_util.h"
+#include "support/html_worked_examples.h"
 
 namespace ornix {
 namespace {
@@ -74,7 +74,7 @@ std::string nameRow(std::string_view href, std::string_view text, std::string_vi
 TEST(DetailPageTest, SiteRowsInEachOrder) {
   struct Case {
     const char* what;
-    int32_t sortOrder;
+    SortOrder sortOrder;
     int32_t shownull;
     int32_t url;
     std::vector<VisitedSite> sites;
@@ -82,47 +82,47 @@ TEST(DetailPageTest, SiteRowsInEachOrder) {
   };
   const Case kCases[] = {
       {"name order ignores case",
-       kSortName,
+       SortOrder::kName,
        0,
        1,
        {{"siteC/", 10}, {"SITEB/", 20}, {"siteA/", 30}},
        nameRow(" siteA/", "siteA/", "        30 b") + nameRow(" SITEB/", "SITEB/", "        20 b") +
            nameRow(" siteC/", "siteC/", "        10 b")},
       {"traffic: equal counts in descending site order",
-       kSortTraffic,
+       SortOrder::kTraffic,
        0,
        1,
        {{"a/", 7}, {"c/", 7}, {"B/", 7}, {"big/", 9000}},
        trafficRow(" big/", " big/", "         9 kb") + trafficRow(" c/", " c/", "         7 b") +
            trafficRow(" B/", " B/", "         7 b") + trafficRow(" a/", " a/", "         7 b")},
       {"none keeps the order of first visit",
-       kSortNone,
+       SortOrder::kNone,
        0,
        1,
        {{"z/", 1}, {"a/", 5000}, {"m/", 2}},
        trafficRow(" z/", " z/", "         1 b") + trafficRow(" a/", " a/", "         5 kb") +
            trafficRow(" m/", " m/", "         2 b")},
       {"the kb threshold: kb bytes print in kb, one less in bytes",
-       kSortTraffic,
+       SortOrder::kTraffic,
        0,
        1,
        {{"x/", 1023}, {"y/", 1024}},
        trafficRow(" y/", " y/", "         1 kb") + trafficRow(" x/", " x/", "     1 023 b")},
       {"a site of 0 bytes is hidden",
-       kSortTraffic,
+       SortOrder::kTraffic,
        0,
        1,
        {{"x/", 0}, {"y/", 3}},
        trafficRow(" y/", " y/", "         3 b")},
       {"shownull lists it",
-       kSortName,
+       SortOrder::kName,
        1,
        1,
        {{"x/", 0}, {"y/", 3}},
        nameRow(" x/", "x/", "         0 b") + nameRow(" y/", "y/", "         3 b")},
-      {"url 0 lists nothing", kSortTraffic, 1, 0, {{"x/", 5}}, ""},
+      {"url 0 lists nothing", SortOrder::kTraffic, 1, 0, {{"x/", 5}}, ""},
       {"foreign schemes link to #, texts are escaped",
-       kSortTraffic,
+       SortOrder::kTraffic,
        0,
        1,
        {{"javascript:alert(1)", 2}, {"a\"><script>x</script>", 1}},
@@ -130,7 +130,7 @@ TEST(DetailPageTest, SiteRowsInEachOrder) {
            trafficRow(" a&quot;&gt;&lt;script&gt;x&lt;/script&gt;",
                       " a&quot;&gt;&lt;script&gt;x&lt;/script&gt;", "         1 b")},
       {"the same in the name layout",
-       kSortName,
+       SortOrder::kName,
        0,
        1,
        {{"DATA:text/html,x", 2}, {"http://srv/'", 1}},
@@ -140,9 +140,9 @@ TEST(DetailPageTest, SiteRowsInEachOrder) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     RunSettings settings = exampleSettings();
-    settings.sortOrder = c.sortOrder;
-    settings.shownull = c.shownull;
-    settings.url = c.url;
+    settings.report.sortOrder = c.sortOrder;
+    settings.report.shownull = c.shownull;
+    settings.scan.url = c.url;
     EXPECT_EQ(c.rows, rowsOf(render(settings, record("anna"), c.sites)));
   }
 }
@@ -152,7 +152,7 @@ TEST(DetailPageTest, NameOrderFollowsTheCollationOfTheFoldedTexts) {
   // because the blank that ends the site sorts before "/".
   ASSERT_NE(nullptr, std::setlocale(LC_COLLATE, "C"));
   RunSettings settings = exampleSettings();
-  settings.sortOrder = kSortName;
+  settings.report.sortOrder = SortOrder::kName;
   const std::vector<VisitedSite> sites = {{"a/", 1}, {"a", 2}, {"_x", 3}, {"Z", 4}};
   EXPECT_EQ(nameRow(" _x", "_x", "         3 b") + nameRow(" a", "a", "         2 b") +
                 nameRow(" a/", "a/", "         1 b") + nameRow(" Z", "Z", "         4 b"),
@@ -179,8 +179,8 @@ TEST(DetailPageTest, HeadingNamesTheRecordEscaped) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     RunSettings settings = exampleSettings();
-    settings.alias = c.aliasSetting;
-    settings.urlLevel = 2;
+    settings.report.alias = c.aliasSetting;
+    settings.scan.urlLevel = 2;
     EXPECT_EQ(c.line, between(render(settings, record(c.name, c.alias), {}, c.label),
                               "</big></em> of surfing", "</p><p></p>")
                           .insert(0, "of surfing"));
@@ -188,7 +188,7 @@ TEST(DetailPageTest, HeadingNamesTheRecordEscaped) {
 }
 
 TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   StatsStore store;
   RunTotals totals;
   const RunSettings settings = exampleSettings(folder.path());
@@ -203,7 +203,7 @@ TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
 }
 
 TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   StatsStore store;
   ErrorLog errors;
   LogEntry entry;
@@ -221,7 +221,7 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
   RunTotals totals;
   RunSettings settings = exampleSettings(folder.path());
   for (const int32_t url : {1, 0}) {
-    settings.url = url;
+    settings.scan.url = url;
     HtmlReportContext context{settings, store, totals, 1, fixedNow(), stderr};
     writeDetailPage(store.users()[0], "User", context);
     EXPECT_EQ(url == 1 ? trafficRow(" siteB/", " siteB/", "       200 kb") +
@@ -235,7 +235,7 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
 }
 
 TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   StatsStore store;
   RunTotals totals;
   const std::string missing = folder.path() + "missing/";

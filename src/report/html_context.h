@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"
 

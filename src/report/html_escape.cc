@@ -2,32 +2,22 @@
 
 #include <array>
 
+#include "base/ascii.h"
+
 namespace ornix {
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool isAsciiLetter(char c) { return lowerAscii(c) >= 'a' && lowerAscii(c) <= 'z'; }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool equalsFolded(std::string_view text, std::string_view lowerWord) {
-  if (text.size() != lowerWord.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (lowerAscii(text[i]) != lowerWord[i]) return false;
-  }
-  return true;
-}
-
 // Names that Windows opens as devices, whatever extension follows them.
 bool isDeviceName(std::string_view base) {
   constexpr std::array<std::string_view, 4> kPlain = {"con", "prn", "aux", "nul"};
   for (std::string_view word : kPlain) {
-    if (equalsFolded(base, word)) return true;
+    if (equalsIgnoringCase(base, word)) return true;
   }
   if (base.size() == 4 && base[3] >= '1' && base[3] <= '9') {
-    return equalsFolded(base.substr(0, 3), "com") || equalsFolded(base.substr(0, 3), "lpt");
+    return equalsIgnoringCase(base.substr(0, 3), "com") || equalsIgnoringCase(base.substr(0, 3), "lpt");
   }
   return false;
 }
@@ -72,7 +62,7 @@ std::string detailPageFileName(std::string_view name) {
   std::string file;
   file.reserve(name.size() + 5);
   const std::string_view base = name.substr(0, name.find('.'));
-  if (isDeviceName(base) || equalsFolded(name, "report")) file += '_';
+  if (isDeviceName(base) || equalsIgnoringCase(name, "report")) file += '_';
   for (size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     const bool replace = isFileNameSpecial(static_cast<unsigned char>(c)) || (i == 0 && c == '.');
@@ -116,7 +106,7 @@ bool isSafeSiteLink(std::string_view site) {
     const char c = site[i++];
     if (c == ':') break;
     if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.') return true;
-    scheme += lowerAscii(c);
+    scheme += foldAscii(c);
   }
   return scheme == "http" || scheme == "https" || scheme == "ftp";
 }

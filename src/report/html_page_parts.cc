@@ -3,15 +3,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/banner.h"
 #include "report/number_format.h"
-#include "run/banner.h"
 
 namespace ornix {
 
 void writePageStart(OutBuffer& out, const RunSettings& settings) {
-  out.printf("<html>\n<head>\n<title>%s statistic</title></head>\n", settings.ServerName.c_str());
+  out.printf("<html>\n<head>\n<title>%s statistic</title></head>\n", settings.report.ServerName.c_str());
   out.printf("<body bgcolor=\"%s\"text=\"%s\"> \n<div align=\"center\">\n",
-             settings.pagecolor.c_str(), settings.textcolor.c_str());
+             settings.report.pagecolor.c_str(), settings.report.textcolor.c_str());
 }
 
 void writeFooter(OutBuffer& out, double now) {
@@ -24,7 +24,7 @@ void writeFooter(OutBuffer& out, double now) {
 }
 
 std::string_view displayName(const ClientStat& record, const RunSettings& settings) {
-  return settings.alias == 1 && !record.alias.empty() ? record.alias.view() : record.name.view();
+  return settings.report.alias == 1 && !record.alias.empty() ? record.alias.view() : record.name.view();
 }
 
 std::FILE* createPageFile(const std::string& path, HtmlReportContext& context) {

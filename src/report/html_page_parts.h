@@ -10,7 +10,7 @@
 
 #include "report/html_context.h"
 #include "report/out_buffer.h"
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 #include "stats/client_stat.h"
 
 namespace ornix {

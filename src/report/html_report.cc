@@ -20,14 +20,14 @@ void writeHeading(OutBuffer& out, const RunSettings& settings) {
   out.printf(
       "<p><strong><a href=\"%s\"><font size=\"+1\">%s</font></a><font size=\"+1\"> "
       "statistic</font>\n\nfrom <em><big>",
-      settings.ServerURL.c_str(), settings.ServerName.c_str());
-  out.printf("%s </big></em> to <em><big> %s</big></em>\n", dateTimeText(settings.begin).c_str(),
-             dateTimeText(settings.end).c_str());
-  if (isFilter(settings.ip.view())) {
-    out.printf("\n for ip=\"%s\"", htmlEscaped(settings.ip.view()).c_str());
+      settings.report.ServerURL.c_str(), settings.report.ServerName.c_str());
+  out.printf("%s </big></em> to <em><big> %s</big></em>\n", dateTimeText(settings.scan.period.begin).c_str(),
+             dateTimeText(settings.scan.period.end).c_str());
+  if (isFilter(settings.scan.ip.view())) {
+    out.printf("\n for ip=\"%s\"", htmlEscaped(settings.scan.ip.view()).c_str());
   }
-  if (isFilter(settings.login.view())) {
-    out.printf("\n for user=\"%s\"", htmlEscaped(settings.login.view()).c_str());
+  if (isFilter(settings.scan.login.view())) {
+    out.printf("\n for user=\"%s\"", htmlEscaped(settings.scan.login.view()).c_str());
   }
   out.write("<p></p>\n");
 }
@@ -52,7 +52,7 @@ void writeDialStatistic(OutBuffer& out, const RunSettings& settings,
       "bgcolor=\"%s\">\t<td>\t  <div align=\"center\"><b>Connection name</b></div>\t</td>\t"
       "<td>\t  <div align=\"center\"><b>Summary time</b></div>\t</td>       <td><div "
       "align=\"center\"><b>Dials</b></div></td>         </tr>",
-      settings.headercolor.c_str());
+      settings.report.headercolor.c_str());
   for (DialStat& dial : dialConnections) {
     dial.minutes += dial.seconds / 60;
     dial.seconds %= 60;
@@ -62,7 +62,7 @@ void writeDialStatistic(OutBuffer& out, const RunSettings& settings,
         "<tr bgcolor=\"%s\">\t<td>\t  <div align=\"center\">%s</div>\t</td>\t<td>\t  <div "
         "align=\"center\">%02d:%02d:%02d</div>\t</td>\t<td>\t  <div align=\"center\">%ld</div>"
         "\t</td>  </tr>  ",
-        settings.tablecolor.c_str(), htmlEscaped(dial.name.view()).c_str(), dial.hours,
+        settings.report.tablecolor.c_str(), htmlEscaped(dial.name.view()).c_str(), dial.hours,
         dial.minutes, dial.seconds, static_cast<long>(dial.dials));
   }
   out.write("</table>");
@@ -75,7 +75,7 @@ void writeDialStatistic(OutBuffer& out, const RunSettings& settings,
 long double htmlReceivedBase(const RunSettings& settings, const RunTotals& totals) {
   long double base = totals.totalReceived;
   if (base == 0) base = 1;
-  if (settings.mail != 0) {
+  if (settings.scan.mail != 0) {
     base += totals.mailReceivedBytes;
     if (base == 0) base = 1;
   }
@@ -87,7 +87,7 @@ void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
                             std::string_view label, bool withMail) {
   for (const GroupStat* group : groups) {
     const bool traffic = !group->members.empty() && group->received + group->pop3RemoteBytes > 0;
-    if (!traffic && context.settings.shownull == 0) continue;
+    if (!traffic && context.settings.report.shownull == 0) continue;
     out.printf(
         "</center></div><div align=\"center\"><center><pre><br><strong>%.*s group '%s' "
         "Statistic:</strong></pre>\n",
@@ -103,10 +103,10 @@ void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
   const RunSettings& settings = context.settings;
   const StatsStore& store = context.store;
   const RunTotals& totals = context.totals;
-  const bool http = settings.http != 0;
-  const bool mail = settings.mail != 0;
+  const bool http = settings.scan.http != 0;
+  const bool mail = settings.scan.mail != 0;
 
-  if (settings.format > kFormatHtml || settings.cgi == 1) out.write("Content-type: text/html\n\n");
+  if (settings.report.cgi) out.write("Content-type: text/html\n\n");
   writePageStart(out, settings);
   writeHeading(out, settings);
   if (http) {
@@ -126,12 +126,12 @@ void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
 
   // totalSent is read after the tables, which make a zero into 1.
   out.printf("\n<pre><big>Summary proxy traffic: received %s Mb  send %s Mb",
-             mbText(context.receivedBase, settings.kb).c_str(),
-             mbText(totals.totalSent + totals.relaySentBytes, settings.kb).c_str());
+             mbText(context.receivedBase, settings.report.kb).c_str(),
+             mbText(totals.totalSent + totals.relaySentBytes, settings.report.kb).c_str());
   out.write("</big></pre>\n");
-  if (settings.dial == 1) writeDialStatistic(out, settings, dialConnections, totals);
+  if (settings.scan.dial == 1) writeDialStatistic(out, settings, dialConnections, totals);
   out.printf("\n<pre><big>Processing %g Mb in all logs, working time %s</big></pre>\n",
-             megabytesScanned(totals.bytesScanned, settings.kb),
+             megabytesScanned(totals.bytesScanned, settings.report.kb),
              workingTimeText(totals.runStart, context.now).c_str());
   if (totals.errorCount != 0) {
     out.printf("\n<pre><big>%ld errors detected, all bad data ignored</big></pre>\n",
@@ -144,12 +144,12 @@ bool writeHtmlReport(const RunSettings& settings, const StatsStore& store,
                      DialConnections& dialConnections, RunTotals& totals, double now,
                      std::FILE* out, std::FILE* err) {
   HtmlReportContext context{settings, store, totals, htmlReceivedBase(settings, totals), now, err};
-  if (settings.url != 1) {
+  if (settings.scan.url != 1) {
     OutBuffer page(out);
     writeHtmlReportPage(page, context, dialConnections);
     return context.allPagesCreated;
   }
-  std::FILE* file = createPageFile(settings.outdir.str() + "report.htm", context);
+  std::FILE* file = createPageFile(settings.report.outdir.str() + "report.htm", context);
   if (file == nullptr) {
     // No main page, but the detail pages are still written as the tables run.
     OutBuffer discarded;

@@ -10,11 +10,11 @@
 #include <span>
 #include <string_view>
 
-#include "logs/dial_stat.h"
 #include "report/html_context.h"
 #include "report/out_buffer.h"
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 #include "stats/client_stat.h"
+#include "stats/dial_stat.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"
 

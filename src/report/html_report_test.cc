@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "report/html_test_util.h"
-#include "report/html_worked_examples.h"
+#include "support/html_test_util.h"
+#include "support/html_worked_examples.h"
 
 namespace ornix {
 namespace {
@@ -59,7 +59,7 @@ class HtmlReportTest : public ::testing::Test {
     return *g.members.back();
   }
 
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   RunSettings settings = exampleSettings(folder.path());
   StatsStore store;
   RunTotals totals;
@@ -100,8 +100,8 @@ TEST_F(HtmlReportTest, EmptyStoreGivesTheWholeSkeleton) {
 
 TEST_F(HtmlReportTest, CgiHeaderBodyLineAndFilterLines) {
   struct Case {
-    int32_t format;
-    int32_t cgi;
+    ReportFormat format;
+    bool cgi;
     const char* ip;
     const char* login;
     bool colours;
@@ -110,25 +110,25 @@ TEST_F(HtmlReportTest, CgiHeaderBodyLineAndFilterLines) {
   const std::string plainHead = kWorkedHead;
   const std::string headWithoutFilters = plainHead.substr(0, plainHead.size() - 8);
   const Case kCases[] = {
-      {kFormatHtml, 0, "", "", true, plainHead},
-      {kFormatCgi, 1, "", "", true, "Content-type: text/html\n\n" + plainHead},
-      {kFormatHtml, 1, "*", "", true, "Content-type: text/html\n\n" + plainHead},
-      {kFormatCgi, 0, "", "*", true, "Content-type: text/html\n\n" + plainHead},
-      {kFormatHtml, 0, "10.0.0.7", "<b>x\"", true,
+      {ReportFormat::kHtml, false, "", "", true, plainHead},
+      {ReportFormat::kHtml, true, "", "", true, "Content-type: text/html\n\n" + plainHead},
+      {ReportFormat::kHtml, true, "*", "", true, "Content-type: text/html\n\n" + plainHead},
+      {ReportFormat::kHtml, true, "", "*", true, "Content-type: text/html\n\n" + plainHead},
+      {ReportFormat::kHtml, false, "10.0.0.7", "<b>x\"", true,
        headWithoutFilters + "\n for ip=\"10.0.0.7\"\n for user=\"&lt;b&gt;x&quot;\"<p></p>\n"},
-      {kFormatHtml, 0, "", "anna", false,
+      {ReportFormat::kHtml, false, "", "anna", false,
        "<html>\n<head>\n<title>Tavrin statistic</title></head>\n<body bgcolor=\"\"text=\"\"> "
        "\n<div align=\"center\">\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.start);
-    settings.format = c.format;
-    settings.cgi = c.cgi;
-    settings.ip = c.ip;
-    settings.login = c.login;
+    settings.report.format = c.format;
+    settings.report.cgi = c.cgi;
+    settings.scan.ip = c.ip;
+    settings.scan.login = c.login;
     if (!c.colours) {
-      settings.pagecolor.clear();
-      settings.textcolor.clear();
+      settings.report.pagecolor.clear();
+      settings.report.textcolor.clear();
     }
     EXPECT_EQ(c.start, page().substr(0, c.start.size()));
   }
@@ -146,7 +146,7 @@ TEST_F(HtmlReportTest, ReceivedBase) {
       {1, 0, 1000, 1001}, {1, 700, 500, 1200}, {1, 0, 0, 1},
   };
   for (const Case& c : kCases) {
-    settings.mail = c.mail;
+    settings.scan.mail = c.mail;
     totals.totalReceived = c.totalReceived;
     totals.mailReceivedBytes = c.mailReceived;
     EXPECT_EQ(c.base, htmlReceivedBase(settings, totals));
@@ -173,9 +173,9 @@ TEST_F(HtmlReportTest, SectionsBySwitches) {
   totals.mailReceivedBytes = 1000;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.http * 100 + c.mail * 10 + c.shownull);
-    settings.http = c.http;
-    settings.mail = c.mail;
-    settings.shownull = c.shownull;
+    settings.scan.http = c.http;
+    settings.scan.mail = c.mail;
+    settings.report.shownull = c.shownull;
     const std::string text = page();
     EXPECT_EQ(c.computerSummary, text.find("Summary Computer group") != std::string::npos);
     EXPECT_EQ(c.userSummary, text.find("Summary User group") != std::string::npos);
@@ -189,9 +189,9 @@ TEST_F(HtmlReportTest, SectionsBySwitches) {
   }
   // http 0, mail 1: the proxy summary's received figure is the mail plus one
   // byte; the user summary holds the mail tables only.
-  settings.http = 0;
-  settings.mail = 1;
-  settings.shownull = 0;
+  settings.scan.http = 0;
+  settings.scan.mail = 1;
+  settings.report.shownull = 0;
   totals.mailReceivedBytes = 1048576;
   const std::string text = page();
   EXPECT_NE(std::string::npos, text.find("Mail POP3 Statistic:"));
@@ -207,7 +207,7 @@ TEST_F(HtmlReportTest, MailBlocksOnlyInUserTablesAndSummaryRowsOnce) {
   store.addMember(lan, "10.0.0.7", "");
   lan.received = 100;
   lan.members.back()->received = 100;
-  settings.mail = 1;
+  settings.scan.mail = 1;
   totals.mailReceivedBytes = 50;
   const std::string text = page();
   const std::string computers = between(text, "Summary Computer group", "Summary User group");
@@ -227,9 +227,9 @@ TEST_F(HtmlReportTest, MailBlocksOnlyInUserTablesAndSummaryRowsOnce) {
 }
 
 TEST_F(HtmlReportTest, SettingsFileValuesAreWrittenAsTheyStand) {
-  settings.ServerName = "<b>Office</b>";
-  settings.ServerURL = "http://intranet/?a=1&b=2";
-  settings.pagecolor = "#FFF\" x=\"";
+  settings.report.ServerName = "<b>Office</b>";
+  settings.report.ServerURL = "http://intranet/?a=1&b=2";
+  settings.report.pagecolor = "#FFF\" x=\"";
   const std::string text = page();
   EXPECT_EQ(0u, text.find("<html>\n<head>\n<title><b>Office</b> statistic</title></head>\n"
                           "<body bgcolor=\"#FFF\" x=\"\"text=\"#000000\"> \n"));
@@ -250,7 +250,7 @@ TEST_F(HtmlReportTest, GroupSectionsAndHostileGroupNames) {
   // The summary still lists the member-less group with traffic.
   EXPECT_EQ("_CON.htm\nanna.htm\nempty.htm\n", folder.listing());
 
-  settings.shownull = 1;
+  settings.report.shownull = 1;
   const std::string all = page();
   EXPECT_NE(std::string::npos, all.find("User group '&lt;i&gt;quiet&lt;/i&gt;' Statistic:"));
   EXPECT_NE(std::string::npos, all.find("User group 'empty' Statistic:"));
@@ -260,13 +260,13 @@ TEST_F(HtmlReportTest, GroupSectionsAndHostileGroupNames) {
 TEST_F(HtmlReportTest, AMemberPageWinsOverItsGroupOfTheSameName) {
   ClientStat& member = userGroupWithMember("anna", "anna", 100);
   member.alias = "Anna Smith";
-  settings.alias = 1;
+  settings.report.alias = 1;
   page();
   EXPECT_NE(std::string::npos, folder.read("anna.htm").find("for User 'Anna Smith'"));
 }
 
 TEST_F(HtmlReportTest, DialStatistic) {
-  settings.dial = 1;
+  settings.scan.dial = 1;
   dials.resize(2);
   dials[0].name = "Provider <1>";
   dials[0].hours = 1;
@@ -302,7 +302,7 @@ TEST_F(HtmlReportTest, DialStatistic) {
   EXPECT_EQ(1, dials[0].minutes);
   EXPECT_EQ(5, dials[0].seconds);
 
-  settings.dial = 2;  // only exactly 1 writes the section
+  settings.scan.dial = false;  // the section belongs to runs that read the dial log
   EXPECT_EQ(std::string::npos, page().find("Dial Statistic"));
 }
 
@@ -345,10 +345,10 @@ TEST_F(HtmlReportTest, OutputsOfTheReport) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.url);
-    testing::TempFolder dir;
+    test_support::TempFolder dir;
     dir.write("file", "");
-    settings.url = c.url;
-    settings.outdir = dir.path() + c.subfolder;
+    settings.scan.url = c.url;
+    settings.report.outdir = dir.path() + c.subfolder;
     MemoryStream out;
     MemoryStream messages;
     EXPECT_EQ(c.result, writeHtmlReport(settings, store, dials, totals, fixedNow(), out.file(),

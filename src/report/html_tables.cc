@@ -21,8 +21,8 @@ struct Colours {
 };
 
 Colours coloursOf(const RunSettings& settings) {
-  return {settings.headercolor.c_str(), settings.tabletextcolor.c_str(),
-          settings.tablecolor.c_str()};
+  return {settings.report.headercolor.c_str(), settings.report.tabletextcolor.c_str(),
+          settings.report.tablecolor.c_str()};
 }
 
 void makeAtLeastOne(long double& value) {
@@ -32,7 +32,7 @@ void makeAtLeastOne(long double& value) {
 long double sentBase(const RunTotals& totals) { return totals.totalSent + totals.relaySentBytes; }
 
 std::string kb(long double bytes, const RunSettings& settings) {
-  return kbText(bytes, settings.kb);
+  return kbText(bytes, settings.report.kb);
 }
 
 void writeHttpHeader(OutBuffer& out, const Colours& c, std::string_view label) {
@@ -63,7 +63,7 @@ void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const Colour
              detailPageLink(record.name.view()).c_str());
   // The link always names the record's own page; the alias is only shown.
   const std::string shown = htmlEscaped(displayName(record, settings));
-  if (settings.alias == 1 && !record.alias.empty()) {
+  if (settings.report.alias == 1 && !record.alias.empty()) {
     out.printf("%s </td>", shown.c_str());
   } else {
     out.printf("%s  </td>", shown.c_str());
@@ -218,7 +218,7 @@ void writeSmtpRow(OutBuffer& out, const HtmlReportContext& context, const Colour
 
 void writeHttpBlock(OutBuffer& out, HtmlReportContext& context, const Colours& c,
                     std::span<ClientStat* const> list, std::string_view label, bool withTotals) {
-  const bool all = context.settings.shownull != 0;
+  const bool all = context.settings.report.shownull != 0;
   writeHttpHeader(out, c, label);
   makeAtLeastOne(context.totals.totalSent);
   for (const ClientStat* record : list) {
@@ -234,7 +234,7 @@ void writeHttpBlock(OutBuffer& out, HtmlReportContext& context, const Colours& c
 void writeMailBlocks(OutBuffer& out, HtmlReportContext& context, const Colours& c,
                      std::span<ClientStat* const> list, bool withTotals) {
   RunTotals& totals = context.totals;
-  const bool all = context.settings.shownull != 0;
+  const bool all = context.settings.report.shownull != 0;
   makeAtLeastOne(totals.localDeliveredBytes);
 
   writePop3Header(out, c);
@@ -270,10 +270,10 @@ void writeMailBlocks(OutBuffer& out, HtmlReportContext& context, const Colours& 
 void writeHtmlTable(OutBuffer& out, HtmlReportContext& context, std::span<ClientStat* const> list,
                     std::string_view label, bool withMail, bool withTotals) {
   const Colours c = coloursOf(context.settings);
-  if (context.settings.http != 0) writeHttpBlock(out, context, c, list, label, withTotals);
+  if (context.settings.scan.http != 0) writeHttpBlock(out, context, c, list, label, withTotals);
   const RunTotals& totals = context.totals;
   if (withMail &&
-      (totals.mailReceivedBytes + totals.relaySentBytes > 0 || context.settings.shownull != 0)) {
+      (totals.mailReceivedBytes + totals.relaySentBytes > 0 || context.settings.report.shownull != 0)) {
     writeMailBlocks(out, context, c, list, withTotals);
   }
 }

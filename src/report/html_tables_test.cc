@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "report/detail_page.h"
-#include "report/html_test_util.h"
-#include "report/html_worked_examples.h"
+#include "support/html_test_util.h"
+#include "support/html_worked_examples.h"
 
 namespace ornix {
 namespace {
@@ -38,7 +38,7 @@ class HtmlTableTest : public ::testing::Test {
     return out.text();
   }
 
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   RunSettings settings = exampleSettings(folder.path());
   RunTotals totals;
 
@@ -201,7 +201,7 @@ TEST_F(HtmlTableTest, WhichRecordsAndBlocksAreListed) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.shownull);
-    settings.shownull = c.shownull;
+    settings.report.shownull = c.shownull;
     totals.mailReceivedBytes = c.mailReceived;
     const std::string table = write("User", true, false, 1);
     EXPECT_EQ(c.pages, folder.listing());
@@ -254,7 +254,7 @@ TEST_F(HtmlTableTest, FirstColumnTexts) {
   totals.mailReceivedBytes = 1;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    settings.alias = c.aliasSetting;
+    settings.report.alias = c.aliasSetting;
     clearList();
     ClientStat& r = add(c.name, 1024);
     r.alias = c.alias;

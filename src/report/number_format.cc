@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/date_time.h"
 #include "platform/long_time.h"
-#include "run/date_time.h"
 
 namespace ornix {
 

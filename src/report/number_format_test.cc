@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "run/date_time.h"
+#include "base/date_time.h"
 
 namespace ornix {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "run/format_append.h"
+#include "base/format_append.h"
 
 namespace ornix {
 

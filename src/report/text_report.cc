@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "base/banner.h"
 #include "report/number_format.h"
 #include "report/text_tables.h"
-#include "run/banner.h"
 
 namespace ornix {
 
@@ -18,7 +18,7 @@ bool isFilter(std::string_view filter) { return !filter.empty() && filter != "*"
 // the mail log is read; never 0.
 long double textReceivedBase(const RunSettings& settings, const RunTotals& totals) {
   long double base = totals.totalReceived;
-  if (settings.mail != 0) base += totals.mailReceivedBytes;
+  if (settings.scan.mail != 0) base += totals.mailReceivedBytes;
   return base == 0 ? 1 : base;
 }
 
@@ -51,11 +51,11 @@ void writeDialSection(DialConnections& dialConnections, const RunTotals& totals,
 void writeTextReport(const RunSettings& settings, const StatsStore& store,
                      DialConnections& dialConnections, const RunTotals& totals, double now,
                      OutBuffer& out) {
-  out.printf("\n\n%s statistic from %s to %s\n\n", settings.ServerName.c_str(),
-             dateTimeText(settings.begin).c_str(), dateTimeText(settings.end).c_str());
+  out.printf("\n\n%s statistic from %s to %s\n\n", settings.report.ServerName.c_str(),
+             dateTimeText(settings.scan.period.begin).c_str(), dateTimeText(settings.scan.period.end).c_str());
   // The filter lines end without a newline: the next section starts with one.
-  if (isFilter(settings.ip.view())) out.printf("\n for ip=\"%s\"", settings.ip.c_str());
-  if (isFilter(settings.login.view())) out.printf("\n for user=\"%s\"", settings.login.c_str());
+  if (isFilter(settings.scan.ip.view())) out.printf("\n for ip=\"%s\"", settings.scan.ip.c_str());
+  if (isFilter(settings.scan.login.view())) out.printf("\n for user=\"%s\"", settings.scan.login.c_str());
 
   const TextTableContext tables{settings, totals, textReceivedBase(settings, totals), out};
   writeGroupSection(tables, store.computerGroups(), "Computer", "IP");
@@ -66,17 +66,17 @@ void writeTextReport(const RunSettings& settings, const StatsStore& store,
   out.repeat('=', kSummaryRuleWidth);
   out.write("\n\n");
 
-  if (settings.http != 0) {
+  if (settings.scan.http != 0) {
     out.printf("\n\nSummary proxy traffic: received %s Mb    send %s Mb\n",
-               mbText(tables.receivedBase, settings.kb).c_str(),
-               mbText(totals.totalSent + totals.relaySentBytes, settings.kb).c_str());
+               mbText(tables.receivedBase, settings.report.kb).c_str(),
+               mbText(totals.totalSent + totals.relaySentBytes, settings.report.kb).c_str());
   }
-  if (settings.dial == 1) writeDialSection(dialConnections, totals, out);
+  if (settings.scan.dial == 1) writeDialSection(dialConnections, totals, out);
   if (totals.errorCount != 0) {
     out.printf("\nerrors detected %ld\n\n", static_cast<long>(totals.errorCount));
   }
   out.printf("\nProcessing %g Mb in all logs, working time %s\n",
-             megabytesScanned(totals.bytesScanned, settings.kb),
+             megabytesScanned(totals.bytesScanned, settings.report.kb),
              workingTimeText(totals.runStart, now).c_str());
   out.printf("\n\n\nGenerated %s in %s", kBanner, dateTimeText(now).c_str());
   out.write("\n");

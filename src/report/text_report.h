@@ -4,9 +4,9 @@
 #ifndef ORNIX_REPORT_TEXT_REPORT_H_
 #define ORNIX_REPORT_TEXT_REPORT_H_
 
-#include "logs/dial_stat.h"
 #include "report/out_buffer.h"
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
+#include "stats/dial_stat.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"
 

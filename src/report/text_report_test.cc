@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "run/banner.h"
-#include "run/error_log.h"
-#include "run/date_time.h"
+#include "base/banner.h"
+#include "base/date_time.h"
+#include "base/error_log.h"
 
 namespace ornix {
 namespace {
@@ -23,7 +23,7 @@ std::string closing() { return std::string("\n") + kContactLine1 + kContactLine2
 class TextReportTest : public ::testing::Test {
  protected:
   TextReportTest() {
-    applyDefaults(settings, 2026);
+    settings.scan.currentYear = 2026;
     totals.runStart = now;
   }
 
@@ -96,10 +96,10 @@ TEST_F(TextReportTest, EmptyRunWithoutSettingsFile) {
 }
 
 TEST_F(TextReportTest, WithoutHttpAndMailOnlyTheFramesRemain) {
-  settings.http = 0;
-  settings.ServerName = "gw";
-  settings.begin = encodeDateTime(2002, 5, 1, 0, 0, 0, 0);
-  settings.end = encodeDateTime(2100, 12, 31, 0, 0, 0, 0);
+  settings.scan.http = 0;
+  settings.report.ServerName = "gw";
+  settings.scan.period.begin = encodeDateTime(2002, 5, 1, 0, 0, 0, 0);
+  settings.scan.period.end = encodeDateTime(2100, 12, 31, 0, 0, 0, 0);
   totals.bytesScanned = 65536;
   EXPECT_EQ(
       "\n"
@@ -134,12 +134,12 @@ TEST_F(TextReportTest, WithoutHttpAndMailOnlyTheFramesRemain) {
 // Groups with members, filters, dial connections and errors: every section
 // of the report in its order.
 TEST_F(TextReportTest, FullReport) {
-  settings.ServerName = "Tavrin";
-  settings.begin = encodeDateTime(2002, 5, 1, 0, 0, 0, 0);
-  settings.end = encodeDateTime(2002, 5, 31, 23, 59, 59, 0);
-  settings.ip = "10.0.0.5";
-  settings.login = "anna";
-  settings.dial = 1;
+  settings.report.ServerName = "Tavrin";
+  settings.scan.period.begin = encodeDateTime(2002, 5, 1, 0, 0, 0, 0);
+  settings.scan.period.end = encodeDateTime(2002, 5, 31, 23, 59, 59, 0);
+  settings.scan.ip = "10.0.0.5";
+  settings.scan.login = "anna";
+  settings.scan.dial = 1;
   totals.totalReceived = 3000 * kKb;
   totals.totalSent = 12 * kKb;
   totals.errorCount = 2;
@@ -265,8 +265,8 @@ TEST_F(TextReportTest, FilterLinesOnlyForARealFilter) {
   const std::string heading = "\n\n statistic from 01.01.1900 to 01.01.2100\n\n";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.lines);
-    settings.ip = c.ip;
-    settings.login = c.login;
+    settings.scan.ip = c.ip;
+    settings.scan.login = c.login;
     const std::string text = report();
     EXPECT_EQ(heading + std::string(c.lines) + "\nSummary Computer group statistic\n",
               text.substr(0, heading.size() + c.lines.size() + 34));
@@ -293,7 +293,7 @@ TEST_F(TextReportTest, ProxySummaryFigures) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
-    settings.mail = c.mail;
+    settings.scan.mail = c.mail;
     totals.totalReceived = c.totalReceived;
     totals.mailReceivedBytes = c.mailReceived;
     totals.totalSent = c.totalSent;
@@ -309,7 +309,7 @@ TEST_F(TextReportTest, ProxySummaryFigures) {
 // with POP3 bytes only has no HTTP row but is listed in the POP3 block; the
 // group gets its section because of those bytes.
 TEST_F(TextReportTest, ReceivedMailJoinsTheBase) {
-  settings.mail = 1;
+  settings.scan.mail = 1;
   totals.totalReceived = 1024 * kKb;
   totals.mailReceivedBytes = 1024 * kKb;
   store.addMember(store.addGroup(ClientList::kUsers, "Staff"), "anna", "");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report/out_buffer.h"
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 #include "stats/client_stat.h"
 #include "stats/run_totals.h"
 

@@ -78,7 +78,7 @@ TEST_F(TextTablesTest, TheLabelWidensTheHttpHeader) {
 // Three records with different traffic: each appears in the blocks where it
 // has bytes; the summary rows show the run totals with their three bases.
 TEST_F(TextTablesTest, MailBlocksWithTheirSummaryRows) {
-  settings.mail = 1;
+  settings.scan.mail = 1;
   receivedBase = 4096 * kKb;
   totals.relaySentBytes = 1024 * kKb;
   totals.relaySentMessages = 4;
@@ -133,7 +133,7 @@ TEST_F(TextTablesTest, MailBlocksWithTheirSummaryRows) {
 }
 
 TEST_F(TextTablesTest, ShownullListsRecordsWithoutTraffic) {
-  settings.mail = 1;
+  settings.scan.mail = 1;
   ClientStat& idle = record("idle");
   const std::string httpRow =
       "            idle          0 kb          0 kb (   0.00% )          0 kb (   0.00% )\n";
@@ -141,7 +141,7 @@ TEST_F(TextTablesTest, ShownullListsRecordsWithoutTraffic) {
       "idle                              0 kb (   0.00% ) [     0]           0 kb (   0.00% ) [     0]\n";
   for (int shownull : {0, 1}) {
     SCOPED_TRACE(shownull);
-    settings.shownull = shownull;
+    settings.report.shownull = shownull;
     const std::string text = table({&idle}, "user");
     const size_t pop3 = text.find("Mail POP3");
     const size_t smtp = text.find("Mail SMTP");
@@ -153,7 +153,7 @@ TEST_F(TextTablesTest, ShownullListsRecordsWithoutTraffic) {
 }
 
 TEST_F(TextTablesTest, ZeroBasesCountAsOneAndWideSharesAreWrittenWhole) {
-  settings.mail = 1;
+  settings.scan.mail = 1;
   receivedBase = 1024;
   ClientStat& uploader = record("up");
   uploader.sent = 40 * kKb;  // 4000 % of the received base
@@ -183,7 +183,7 @@ TEST_F(TextTablesTest, AliasReplacesTheNameOnlyWhenSetAndNotEmpty) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.alias);
-    settings.alias = c.aliasSetting;
+    settings.report.alias = c.aliasSetting;
     ClientStat& john = record("john", c.alias);
     john.received = kKb;
     const std::string text = table({&john}, "user");
@@ -192,7 +192,7 @@ TEST_F(TextTablesTest, AliasReplacesTheNameOnlyWhenSetAndNotEmpty) {
 }
 
 TEST_F(TextTablesTest, ALongNameShiftsItsRow) {
-  settings.mail = 1;
+  settings.scan.mail = 1;
   ClientStat& host = record("workstation-17.office");  // 21 characters
   host.received = kKb;
   host.pop3RemoteBytes = kKb;
@@ -254,8 +254,8 @@ TEST_F(GroupSectionTest, GroupTableThenAMemberSectionPerGroupWithReceivedTraffic
 }
 
 TEST_F(GroupSectionTest, ShownullGivesEveryGroupItsSection) {
-  settings.shownull = 1;
-  settings.http = 0;
+  settings.report.shownull = 1;
+  settings.scan.http = 0;
   GroupStat& senders = group("Senders");
   member(senders, "mary", 0, kKb);
   GroupStat& empty = group("Empty");
@@ -278,8 +278,8 @@ TEST_F(GroupSectionTest, ShownullGivesEveryGroupItsSection) {
 }
 
 TEST_F(GroupSectionTest, WithoutHttpASectionGoesFromItsHeadingToTheMailBlocks) {
-  settings.http = 0;
-  settings.mail = 1;
+  settings.scan.http = 0;
+  settings.scan.mail = 1;
   GroupStat& staff = group("Staff");
   ClientStat& anna = member(staff, "anna", 0, 0);
   anna.pop3RemoteBytes = kKb;

@@ -1,6 +1,6 @@
 #include "run/help.h"
 
-#include "run/banner.h"
+#include "base/banner.h"
 
 namespace ornix {
 
@@ -34,7 +34,7 @@ void printUsage(RunSettings& settings, std::string& out) {
   out += kBanner;
   out += kUsageContact;
   out += kUsage;
-  settings.runSwitch = 0;
+  settings.runSwitch = false;
 }
 
 }  // namespace ornix

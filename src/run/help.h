@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace ornix {
 

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <memory>
 
+#include "base/date_time.h"
+#include "base/error_log.h"
 #include "logs/dial_reader.h"
 #include "logs/http_scan.h"
 #include "logs/mail_reader.h"
 #include "report/html_report.h"
 #include "report/out_buffer.h"
 #include "report/text_report.h"
-#include "run/date_time.h"
-#include "run/error_log.h"
 #include "run/help.h"
 #include "run/words.h"
 #include "settings/pop3_accounts.h"
@@ -21,11 +21,11 @@ namespace ornix {
 
 namespace {
 
-double toDateTime(const CivilDateTime& t) {
+double toDateTime(const LocalTime& t) {
   return encodeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond);
 }
 
-Today todayOf(const CivilDateTime& now) {
+Today todayOf(const LocalTime& now) {
   Today today;
   today.date = encodeDate(now.year, now.month, now.day);
   today.dayOfWeek = dayOfWeek(today.date);
@@ -59,8 +59,8 @@ void writeOut(std::FILE* stream, const std::string& text) {
 int runMain(std::span<const std::string> words, const Environment& env) {
   Run run;
   RunSettings& settings = run.settings;
-  const CivilDateTime started = env.clock.now();
-  applyDefaults(settings, started.year);
+  const LocalTime started = env.clock.now();
+  settings.scan.currentYear = started.year;
   const Today today = todayOf(started);
 
   std::string out;
@@ -72,7 +72,7 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     std::fprintf(env.err, "Error: invalid value in word \"%s\"\n", first.badWord.c_str());
     return kExitInvalidWord;
   }
-  if (settings.runSwitch == 0) return kExitOk;
+  if (!settings.runSwitch) return kExitOk;
 
   run.totals.runStart = toDateTime(env.clock.now());
   std::string messages;
@@ -82,20 +82,25 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   applyWords(2, words, today, settings, out);  // every value converted in pass 1
 
   std::unique_ptr<ErrorLog> errors = openErrorLog(settings, env.err);
-  if (settings.mail != 0) {
+  const ScanSettings& scan = settings.scan;
+  if (scan.mail) {
     const std::unique_ptr<Pop3AccountSource> pop3Accounts = platformPop3Source(settings);
-    parsemail(settings, run.mailAddressMap, *pop3Accounts, run.entry, run.store, run.totals,
-              *errors);
+    parsemail(settings.maillog.str(), scan, run.mailAddressMap, *pop3Accounts, run.entry,
+              run.store, run.totals, *errors);
   }
-  if (settings.dial == 1) parsedial(settings, run.entry, run.dialConnections, run.totals, *errors);
-  if (settings.http != 0) scanHttpLog(settings, run.entry, run.store, run.totals, *errors);
+  if (scan.dial) {
+    parsedial(settings.diallog.str(), scan, run.entry, run.dialConnections, run.totals, *errors);
+  }
+  if (scan.http) {
+    scanHttpLog(settings.httplog.str(), scan, run.entry, run.store, run.totals, *errors);
+  }
 
-  run.store.sortGroupMembers(settings.sortOrder);
-  if (settings.sortOrder == kSortName) sortDialConnectionsByName(run.dialConnections);
+  run.store.sortGroupMembers(settings.report.sortOrder);
+  if (settings.report.sortOrder == SortOrder::kName) sortDialConnectionsByName(run.dialConnections);
 
   int status = kExitOk;
   const double now = toDateTime(env.clock.now());
-  if (settings.format != kFormatText) {
+  if (settings.report.format != ReportFormat::kText) {
     if (!writeHtmlReport(settings, run.store, run.dialConnections, run.totals, now, env.out,
                          env.err)) {
       status = kExitReportNotWritten;

@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 
-#include "logs/dial_stat.h"
 #include "platform/clock.h"
-#include "run/run_settings.h"
 #include "settings/mail_address_map.h"
+#include "settings/run_settings.h"
+#include "stats/dial_stat.h"
 #include "stats/log_entry.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"

@@ -1,10 +1,11 @@
 #include "run/words.h"
 
+#include "base/ascii.h"
+#include "base/banner.h"
+#include "base/date_time.h"
+#include "base/whole_number.h"
 #include "platform/paths.h"
-#include "run/banner.h"
-#include "run/date_time.h"
 #include "run/help.h"
-#include "run/whole_number.h"
 
 namespace ornix {
 
@@ -23,13 +24,13 @@ struct WordContext {
 using Setter = bool (*)(RunSettings&, const WordContext&);
 
 bool setPeriod(RunSettings& s, double begin, double end) {
-  s.begin = begin;
-  s.end = end;
+  s.scan.period.begin = begin;
+  s.scan.period.end = end;
   return true;
 }
 
 bool setDateTime(double& field, const RunSettings& s, const WordContext& w) {
-  return parseDateTime(w.word.value, s.currentYear, field);
+  return parseDateTime(w.word.value, s.scan.currentYear, field);
 }
 
 struct WordRule {
@@ -38,29 +39,29 @@ struct WordRule {
 };
 
 constexpr WordRule kWordTable[] = {
-    {"login", [](RunSettings& s, const WordContext& w) { s.login = w.word.value; return true; }},
-    {"ip", [](RunSettings& s, const WordContext& w) { s.ip = w.word.value; return true; }},
+    {"login", [](RunSettings& s, const WordContext& w) { s.scan.login = w.word.value; return true; }},
+    {"ip", [](RunSettings& s, const WordContext& w) { s.scan.ip = w.word.value; return true; }},
     {"httplog", [](RunSettings& s, const WordContext& w) { s.httplog = w.path(); return true; }},
     {"diallog", [](RunSettings& s, const WordContext& w) { s.diallog = w.path(); return true; }},
     {"maillog", [](RunSettings& s, const WordContext& w) { s.maillog = w.path(); return true; }},
     {"error", [](RunSettings& s, const WordContext& w) { s.error = w.path(); return true; }},
-    {"nodial", [](RunSettings& s, const WordContext&) { s.dial = 0; return true; }},
-    {"dial", [](RunSettings& s, const WordContext&) { s.dial = 1; return true; }},
+    {"nodial", [](RunSettings& s, const WordContext&) { s.scan.dial = false; return true; }},
+    {"dial", [](RunSettings& s, const WordContext&) { s.scan.dial = true; return true; }},
     {"cgi",
      [](RunSettings& s, const WordContext&) {
-       s.format = kFormatCgi;
-       s.cgi = 1;
+       s.report.format = ReportFormat::kHtml;
+       s.report.cgi = true;
        return true;
      }},
-    {"html", [](RunSettings& s, const WordContext&) { s.format = kFormatHtml; return true; }},
-    {"text", [](RunSettings& s, const WordContext&) { s.format = kFormatText; return true; }},
-    {"http", [](RunSettings& s, const WordContext&) { s.http = 1; return true; }},
-    {"mail", [](RunSettings& s, const WordContext&) { s.mail = 1; return true; }},
-    {"fast", [](RunSettings& s, const WordContext&) { s.fast = 1; return true; }},
+    {"html", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kHtml; return true; }},
+    {"text", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kText; return true; }},
+    {"http", [](RunSettings& s, const WordContext&) { s.scan.http = true; return true; }},
+    {"mail", [](RunSettings& s, const WordContext&) { s.scan.mail = true; return true; }},
+    {"fast", [](RunSettings& s, const WordContext&) { s.scan.scanMode = ScanMode::kFast; return true; }},
     {"ini", [](RunSettings& s, const WordContext& w) { s.ini = w.path(); return true; }},
-    {"outdir", [](RunSettings& s, const WordContext& w) { s.outdir = w.path(); return true; }},
-    {"begin", [](RunSettings& s, const WordContext& w) { return setDateTime(s.begin, s, w); }},
-    {"end", [](RunSettings& s, const WordContext& w) { return setDateTime(s.end, s, w); }},
+    {"outdir", [](RunSettings& s, const WordContext& w) { s.report.outdir = w.path(); return true; }},
+    {"begin", [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.begin, s, w); }},
+    {"end", [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.end, s, w); }},
     {"today",
      [](RunSettings& s, const WordContext& w) {
        return setPeriod(s, w.today.date, w.today.date + 1);
@@ -81,9 +82,9 @@ constexpr WordRule kWordTable[] = {
      }},
     {"full",
      [](RunSettings& s, const WordContext&) {
-       s.dial = 1;
-       s.mail = 1;
-       s.http = 1;
+       s.scan.dial = true;
+       s.scan.mail = true;
+       s.scan.http = true;
        return true;
      }},
 };
@@ -97,8 +98,6 @@ bool isHelpWord(std::string_view key) {
   return false;
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 }  // namespace
 
 Word splitWord(std::string_view word) {
@@ -106,8 +105,8 @@ Word splitWord(std::string_view word) {
   const size_t equals = word.find('=');
   const std::string_view key = word.substr(0, equals);
   result.rawValue = equals == std::string_view::npos ? "" : word.substr(equals + 1);
-  for (char c : key) result.key += lowerAscii(c);
-  for (char c : result.rawValue) result.value += lowerAscii(c);
+  for (char c : key) result.key += foldAscii(c);
+  for (char c : result.rawValue) result.value += foldAscii(c);
   return result;
 }
 

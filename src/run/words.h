@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace ornix {
 

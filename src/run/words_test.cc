@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/date_time.h"
+#include "base/date_time.h"
 
 namespace ornix {
 namespace {
@@ -15,7 +15,7 @@ const Today kMonday{static_cast<double>(encodeDate(2026, 12, 21)), 1, 21};
 
 RunSettings defaults() {
   RunSettings s;
-  applyDefaults(s, 2026);
+  s.scan.currentYear = 2026;
   return s;
 }
 
@@ -49,39 +49,40 @@ TEST(WordsTest, WordTableSetsTheSettings) {
       "mail",        "unknown=word", "default"};
   EXPECT_EQ(WordsOutcome::kProceed, applyWords(1, words, kMonday, s, out).outcome);
   EXPECT_EQ("", out);
-  EXPECT_EQ("admin", s.login.view());
-  EXPECT_EQ("10.0.0.5", s.ip.view());
+  EXPECT_EQ("admin", s.scan.login.view());
+  EXPECT_EQ("10.0.0.5", s.scan.ip.view());
   EXPECT_EQ("/Logs/Http.log", s.httplog.view());  // file names keep their case
   EXPECT_EQ("D.log", s.diallog.view());
   EXPECT_EQ("M.log", s.maillog.view());
   EXPECT_EQ("E.log", s.error.view());
   EXPECT_EQ("/etc/Other.ini", s.ini);
-  EXPECT_EQ("Out/", s.outdir.view());
-  EXPECT_EQ(kFormatHtml, s.format);
-  EXPECT_EQ(1, s.fast);
-  EXPECT_EQ(1, s.mail);
+  EXPECT_EQ("Out/", s.report.outdir.view());
+  EXPECT_EQ(ReportFormat::kHtml, s.report.format);
+  EXPECT_EQ(ScanMode::kFast, s.scan.scanMode);
+  EXPECT_EQ(1, s.scan.mail);
   EXPECT_EQ(1, s.runSwitch);
 }
 
 TEST(WordsTest, LaterWordsWin) {
   struct Case {
     std::vector<std::string> words;
-    int32_t format, cgi, dial;
+    ReportFormat format;
+    bool cgi, dial;
   };
   const Case kCases[] = {
-      {{"html", "text"}, kFormatText, 0, 0},
-      {{"cgi", "html"}, kFormatHtml, 1, 0},  // the cgi flag stays set
-      {{"nodial", "dial"}, kFormatText, 0, 1},
-      {{"dial", "nodial"}, kFormatText, 0, 0},
-      {{"full", "nodial"}, kFormatText, 0, 0},
+      {{"html", "text"}, ReportFormat::kText, 0, 0},
+      {{"cgi", "html"}, ReportFormat::kHtml, 1, 0},  // the cgi flag stays set
+      {{"nodial", "dial"}, ReportFormat::kText, 0, 1},
+      {{"dial", "nodial"}, ReportFormat::kText, 0, 0},
+      {{"full", "nodial"}, ReportFormat::kText, 0, 0},
   };
   for (const Case& c : kCases) {
     RunSettings s = defaults();
     std::string out;
     applyWords(1, c.words, kMonday, s, out);
-    EXPECT_EQ(c.format, s.format);
-    EXPECT_EQ(c.cgi, s.cgi);
-    EXPECT_EQ(c.dial, s.dial);
+    EXPECT_EQ(c.format, s.report.format);
+    EXPECT_EQ(c.cgi, s.report.cgi);
+    EXPECT_EQ(c.dial, s.scan.dial);
   }
 }
 
@@ -91,8 +92,8 @@ TEST(WordsTest, LongValuesAreCutToTheirField) {
   const std::vector<std::string> words = {"login=" + std::string(100, 'a'),
                                           "ip=" + std::string(40, '1')};
   applyWords(1, words, kMonday, s, out);
-  EXPECT_EQ(std::string(63, 'a'), s.login.view());
-  EXPECT_EQ(std::string(31, '1'), s.ip.view());
+  EXPECT_EQ(std::string(63, 'a'), s.scan.login.view());
+  EXPECT_EQ(std::string(31, '1'), s.scan.ip.view());
 }
 
 TEST(WordsTest, PeriodWords) {
@@ -122,8 +123,8 @@ TEST(WordsTest, PeriodWords) {
     std::string out;
     const std::vector<std::string> words = {c.word};
     ASSERT_EQ(WordsOutcome::kProceed, applyWords(1, words, c.today, s, out).outcome);
-    EXPECT_EQ(c.begin, s.begin);
-    EXPECT_EQ(c.end, s.end);
+    EXPECT_EQ(c.begin, s.scan.period.begin);
+    EXPECT_EQ(c.end, s.scan.period.end);
   }
 }
 
@@ -136,7 +137,7 @@ TEST(WordsTest, BadPeriodValueStopsAtItsWord) {
     const WordsResult r = applyWords(1, words, kMonday, s, out);
     EXPECT_EQ(WordsOutcome::kInvalid, r.outcome);
     EXPECT_EQ(bad, r.badWord);
-    EXPECT_EQ("a", s.login.view());
+    EXPECT_EQ("a", s.scan.login.view());
   }
 }
 
@@ -164,23 +165,23 @@ TEST(WordsTest, VersionStopsThePass) {
   const std::vector<std::string> words = {"--version", "html"};
   EXPECT_EQ(WordsOutcome::kVersion, applyWords(1, words, kMonday, s, out).outcome);
   EXPECT_EQ("Tavrin Log Analyzer 2.11\n", out);
-  EXPECT_EQ(kFormatText, s.format);
+  EXPECT_EQ(ReportFormat::kText, s.report.format);
 }
 
 TEST(WordsTest, DefaultsOfTheBlock) {
   const RunSettings s = defaults();
   EXPECT_EQ("", s.httplog.view());
   EXPECT_EQ("", s.error.view());
-  EXPECT_EQ(1, s.http);
-  EXPECT_EQ(0, s.dial);
-  EXPECT_EQ(0, s.mail);
-  EXPECT_EQ(kFormatText, s.format);
-  EXPECT_EQ(kSortNone, s.sortOrder);
-  EXPECT_EQ(0, s.url);
-  EXPECT_EQ(1024, s.kb);
-  EXPECT_EQ(1, s.urlLevel);
-  EXPECT_EQ(encodeDateTime(1900, 1, 1, 0, 0, 0, 0), s.begin);
-  EXPECT_EQ(encodeDateTime(2100, 1, 1, 0, 0, 0, 0), s.end);
+  EXPECT_EQ(1, s.scan.http);
+  EXPECT_EQ(0, s.scan.dial);
+  EXPECT_EQ(0, s.scan.mail);
+  EXPECT_EQ(ReportFormat::kText, s.report.format);
+  EXPECT_EQ(SortOrder::kNone, s.report.sortOrder);
+  EXPECT_EQ(0, s.scan.url);
+  EXPECT_EQ(1024, s.report.kb);
+  EXPECT_EQ(1, s.scan.urlLevel);
+  EXPECT_EQ(encodeDateTime(1900, 1, 1, 0, 0, 0, 0), s.scan.period.begin);
+  EXPECT_EQ(encodeDateTime(2100, 1, 1, 0, 0, 0, 0), s.scan.period.end);
   EXPECT_EQ("ornix.ini", s.ini);
 }
 

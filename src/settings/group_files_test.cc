@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
 #include "settings/settings_file.h"
-#include "tests/support/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -95,11 +95,11 @@ struct ReadResult {
   std::string messages;
 };
 
-ReadResult readSet(const testing::TempFolder& folder, int32_t mailBefore) {
+ReadResult readSet(const test_support::TempFolder& folder, int32_t mailBefore) {
   RunSettings settings;
-  applyDefaults(settings, 2026);
+  settings.scan.currentYear = 2026;
   settings.ini = folder.path() + "ornix.ini";
-  settings.mail = mailBefore;
+  settings.scan.mail = mailBefore;
   StatsStore store;
   MailAddressMap map;
   ReadResult r;
@@ -111,7 +111,7 @@ ReadResult readSet(const testing::TempFolder& folder, int32_t mailBefore) {
 }
 
 TEST(GroupFilesTest, TheSettingsFileReadsTheGroupFilesBesideIt) {
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   folder.write("ornix.ini", "[report]\nmail=0\n");
   folder.write("users.ini", "[Office]\nanna=Anna\n");
   folder.write("ip.ini", "[Floor 1]\n10.0.0.11=Desk 11\n");
@@ -139,7 +139,7 @@ TEST(GroupFilesTest, TheMailboxFileIsReadOnlyWithTheMailSwitchOn) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.report) + (c.mailFilePresent ? " present" : " absent") +
                  " mail before " + std::to_string(c.mailBefore));
-    testing::TempFolder folder;
+    test_support::TempFolder folder;
     folder.write("ornix.ini", "[report]\n" + std::string(c.report) + "\n");
     folder.write("users.ini", "");
     folder.write("ip.ini", "");
@@ -155,7 +155,7 @@ TEST(GroupFilesTest, TheMailboxFileIsReadOnlyWithTheMailSwitchOn) {
 }
 
 TEST(GroupFilesTest, MissingGroupFilesNameTheFileLookedFor) {
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   std::filesystem::create_directory(folder.path() + "groups");
   folder.write("ornix.ini",
                "[report]\nmail=0\n[inifiles]\nusers=groups/people.ini\nip=computers.ini\n");
@@ -173,8 +173,8 @@ TEST(GroupFilesTest, MissingGroupFilesNameTheFileLookedFor) {
 }
 
 TEST(GroupFilesTest, InifilesNamesAreJoinedToTheSettingsDirectory) {
-  testing::TempFolder folder;
-  testing::TempFolder other;
+  test_support::TempFolder folder;
+  test_support::TempFolder other;
   std::filesystem::create_directory(folder.path() + "groups");
   folder.write("groups/people.ini", "[Office]\nanna=Anna\n");
   other.write("addresses.ini", "[Lab]\n10.0.0.14=Lab PC\n");

@@ -1,7 +1,8 @@
 #include "settings/ini_file.h"
 
-#include "run/date_time.h"
-#include "run/whole_number.h"
+#include "base/ascii.h"
+#include "base/date_time.h"
+#include "base/whole_number.h"
 #include "settings/line_text.h"
 
 namespace ornix {
@@ -38,7 +39,7 @@ IniFile::IniFile(std::string_view text) {
     const std::size_t close = line.rfind(']');
     if (line.front() == '[' && close != std::string_view::npos) {
       const std::string_view name = line.substr(1, close - 1);
-      const auto [it, added] = index_.try_emplace(foldAscii(name), sections_.size());
+      const auto [it, added] = index_.try_emplace(foldedText(name), sections_.size());
       current = nullptr;
       if (added) current = &sections_.emplace_back(Section{std::string(name), {}, {}});
       continue;
@@ -48,7 +49,7 @@ IniFile::IniFile(std::string_view text) {
     if (current == nullptr || equals == std::string_view::npos) continue;
     const std::string_view key = trimBlanks(line.substr(0, equals));
     if (key.empty()) continue;
-    const auto [it, added] = current->index.try_emplace(foldAscii(key), current->keys.size());
+    const auto [it, added] = current->index.try_emplace(foldedText(key), current->keys.size());
     if (!added) continue;
     const std::string_view value = unquote(trimBlanks(line.substr(equals + 1)));
     current->keys.push_back(IniEntry{std::string(key), std::string(value.substr(0, kMaxValue))});
@@ -56,7 +57,7 @@ IniFile::IniFile(std::string_view text) {
 }
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
-  const auto it = index_.find(foldAscii(name));
+  const auto it = index_.find(foldedText(name));
   return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
@@ -86,7 +87,7 @@ std::vector<IniEntry> IniFile::entries(std::string_view section) const {
 const std::string* IniFile::find(std::string_view section, std::string_view key) const {
   const Section* found = findSection(section);
   if (found == nullptr) return nullptr;
-  const auto it = found->index.find(foldAscii(key));
+  const auto it = found->index.find(foldedText(key));
   return it == found->index.end() ? nullptr : &found->keys[it->second].value;
 }
 

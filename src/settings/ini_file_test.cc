@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/date_time.h"
-#include "tests/support/temp_folder.h"
+#include "base/date_time.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -176,7 +176,7 @@ TEST(IniFileTest, KeysWithEmptyValuesStillTakeRoomInTheKeyList) {
 }
 
 TEST(IniFileTest, LoadReportsMissingAndUnreadableFiles) {
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string path = folder.write("a.ini", "[s]\nk=v\n");
   std::filesystem::create_directory(folder.path() + "dir.ini");
   struct Case {

@@ -1,6 +1,6 @@
 // Small text steps shared by the settings readers (INI files, the POP3
-// account export): cutting a text into lines, trimming blanks, ASCII case
-// folding. Owns no state and knows no file format.
+// account export): cutting a text into lines and trimming blanks. Owns no
+// state and knows no file format; case folding is base/ascii.h's.
 #ifndef ORNIX_SETTINGS_LINE_TEXT_H_
 #define ORNIX_SETTINGS_LINE_TEXT_H_
 
@@ -20,12 +20,6 @@ std::string_view takeLine(std::string_view& text);
 // `text` without leading and trailing blanks, tabs and carriage returns (so
 // CR-LF line ends need no care of their own).
 std::string_view trimBlanks(std::string_view text);
-
-// `text` with ASCII A-Z lowered; other bytes stay.
-std::string foldAscii(std::string_view text);
-
-// Equal when compared without regard to ASCII letter case.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace ornix
 

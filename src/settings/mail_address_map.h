@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace ornix {
 

@@ -1,8 +1,8 @@
 // Off Windows there is no registry: the account table comes from the export
 // file that the administrator made on the gateway.
-#include "run/run_settings.h"
 #include "settings/pop3_accounts.h"
 #include "settings/pop3_reg_file.h"
+#include "settings/run_settings.h"
 
 namespace ornix {
 

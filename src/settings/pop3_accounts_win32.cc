@@ -3,8 +3,8 @@
 // string values "server", "user" and "mbox".
 #include <windows.h>
 
-#include "run/run_settings.h"
 #include "settings/pop3_accounts.h"
+#include "settings/run_settings.h"
 
 namespace ornix {
 

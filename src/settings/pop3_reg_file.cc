@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "base/ascii.h"
 #include "settings/file_bytes.h"
 #include "settings/line_text.h"
 
@@ -140,7 +141,7 @@ std::vector<pop3l> parsePop3Export(std::string_view bytes) {
           accountName(line.substr(1, close == std::string_view::npos ? line.size() : close - 1));
       current = kNone;
       if (subkey.empty()) continue;
-      const auto [it, added] = index.try_emplace(foldAscii(subkey), accounts.size());
+      const auto [it, added] = index.try_emplace(foldedText(subkey), accounts.size());
       if (added) accounts.emplace_back();
       current = it->second;
     } else if (current != kNone && !line.empty() && line.front() == '"' &&

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_settings.h"
-#include "tests/support/temp_folder.h"
+#include "settings/run_settings.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -134,7 +134,7 @@ TEST(Pop3RegFileTest, OddInputGivesNoAccountsOrPartsOfThem) {
 }
 
 TEST(Pop3RegFileTest, TheFileSourceReadsTheFileOfTheSettings) {
-  testing::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string path = folder.write("pop3.reg", kRegedit4);
   RunSettings settings;
   settings.pop3 = path;

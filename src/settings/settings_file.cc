@@ -1,7 +1,7 @@
 #include "settings/settings_file.h"
 
+#include "base/date_time.h"
 #include "platform/paths.h"
-#include "run/date_time.h"
 #include "settings/group_files.h"
 
 namespace ornix {
@@ -57,7 +57,7 @@ void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSetting
       messages += "Error: file " + name + " not found! All users options ignored.\n\n";
     }
   }
-  if (settings.mail == 0) return;
+  if (!settings.scan.mail) return;
   const std::string path = settingsFilePath(dir, ini.readString("inifiles", "mail", "mail.ini"));
   if (readMailboxFile(path, mailAddressMap) != LoadStatus::kLoaded) {
     messages += "Error: file " + path +
@@ -71,53 +71,59 @@ std::string settingsDirectory(const std::string& programDir, std::string_view in
   return holdsPathSeparator(ini) ? directoryOf(ini) : programDir;
 }
 
+// Each key's default, the value that holds when the file lacks the key,
+// stands beside the key here and nowhere else.
 void applySettingsFile(const IniFile& ini, RunSettings& s) {
+  ScanSettings& scan = s.scan;
+  ReportSettings& report = s.report;
   const std::string logDirectory = ini.readString("global", "LogDirectory", defaultLogDirectory());
   s.httplog = logDirectory + ini.readString("global", "http", "http.log");
   s.diallog = logDirectory + ini.readString("global", "dial", "dial.log");
   s.maillog = logDirectory + ini.readString("global", "mail", "mail.log");
   readText(ini, "global", "errors", "errors.log", s.error);
-  readText(ini, "global", "ServerName", "Tavrin", s.ServerName);
-  readText(ini, "global", "ServerURL", kDefaultServerUrl, s.ServerURL);
-  s.begin = ini.readDateTime("report", "begin", s.currentYear, defaultDateTime(2000, 1, 1));
-  s.end = ini.readDateTime("report", "end", s.currentYear, defaultDateTime(2100, 12, 31));
-  readText(ini, "report", "login", "", s.login);
-  readText(ini, "report", "ip", "", s.ip);
-  if (ini.readString("global", "scanmode", "full") == "fast") s.fast = 1;
-  readText(ini, "global", "outputDirectory", defaultOutputDirectory(), s.outdir);
+  readText(ini, "global", "ServerName", "Tavrin", report.ServerName);
+  readText(ini, "global", "ServerURL", kDefaultServerUrl, report.ServerURL);
+  scan.period.begin =
+      ini.readDateTime("report", "begin", scan.currentYear, defaultDateTime(2000, 1, 1));
+  scan.period.end =
+      ini.readDateTime("report", "end", scan.currentYear, defaultDateTime(2100, 12, 31));
+  readText(ini, "report", "login", "", scan.login);
+  readText(ini, "report", "ip", "", scan.ip);
+  if (ini.readString("global", "scanmode", "full") == "fast") scan.scanMode = ScanMode::kFast;
+  readText(ini, "global", "outputDirectory", defaultOutputDirectory(), report.outdir);
 
   // No count of bytes per kilobyte below 1 makes sense; such a value counts
   // as malformed.
   const int32_t kb = ini.readInteger("report", "kb", 1024);
-  s.kb = kb > 0 ? kb : 1024;
-  s.shownull = ini.readInteger("report", "shownull", 0);
-  s.urlLevel = ini.readInteger("report", "urlLevel", 1);
+  report.kb = kb > 0 ? kb : 1024;
+  report.shownull = ini.readInteger("report", "shownull", 0) != 0;
+  scan.urlLevel = ini.readInteger("report", "urlLevel", 1);
 
   const std::string format = ini.readString("report", "format", "");
-  if (format == "text") s.format = kFormatText;
-  if (format == "html") s.format = kFormatHtml;
+  if (format == "text") report.format = ReportFormat::kText;
+  if (format == "html") report.format = ReportFormat::kHtml;
   if (format == "cgi") {
-    s.format = kFormatHtml;
-    s.cgi = 1;
+    report.format = ReportFormat::kHtml;
+    report.cgi = true;
   }
   // These keys can only switch their setting one way; any other value leaves
   // what the built-in values or the first pass over the words made of it.
-  if (ini.readInteger("report", "alias", 0) == 1) s.alias = 1;
-  if (ini.readInteger("report", "dial", 1) == 1) s.dial = 1;
-  if (ini.readInteger("report", "mail", 1) == 1) s.mail = 1;
-  if (ini.readInteger("report", "http", 1) == 0) s.http = 0;
+  if (ini.readInteger("report", "alias", 0) == 1) report.alias = true;
+  if (ini.readInteger("report", "dial", 1) == 1) scan.dial = true;
+  if (ini.readInteger("report", "mail", 1) == 1) scan.mail = true;
+  if (ini.readInteger("report", "http", 1) == 0) scan.http = false;
 
   const std::string sortOrder = ini.readString("report", "sortOrder", "traffic");
-  if (sortOrder == "none") s.sortOrder = kSortNone;
-  if (sortOrder == "traffic") s.sortOrder = kSortTraffic;
-  if (sortOrder == "name") s.sortOrder = kSortName;
-  s.url = ini.readInteger("report", "url", 1) == 1 ? 1 : 0;
+  if (sortOrder == "none") report.sortOrder = SortOrder::kNone;
+  if (sortOrder == "traffic") report.sortOrder = SortOrder::kTraffic;
+  if (sortOrder == "name") report.sortOrder = SortOrder::kName;
+  scan.url = ini.readInteger("report", "url", 1) == 1;
 
-  readText(ini, "html", "pagecolor", "#BDFDF0", s.pagecolor);
-  readText(ini, "html", "textcolor", "#000000", s.textcolor);
-  readText(ini, "html", "headercolor", "#CCCCCC", s.headercolor);
-  readText(ini, "html", "tablecolor", "#FFFFFF", s.tablecolor);
-  readText(ini, "html", "tabletextcolor", "#000000", s.tabletextcolor);
+  readText(ini, "html", "pagecolor", "#BDFDF0", report.pagecolor);
+  readText(ini, "html", "textcolor", "#000000", report.textcolor);
+  readText(ini, "html", "headercolor", "#CCCCCC", report.headercolor);
+  readText(ini, "html", "tablecolor", "#FFFFFF", report.tablecolor);
+  readText(ini, "html", "tabletextcolor", "#000000", report.tabletextcolor);
 }
 
 LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings,

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "run/run_settings.h"
 #include "settings/file_bytes.h"
 #include "settings/ini_file.h"
 #include "settings/mail_address_map.h"
+#include "settings/run_settings.h"
 #include "stats/stats_store.h"
 
 namespace ornix {

@@ -8,37 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_time.h"
 #include "platform/paths.h"
-#include "run/date_time.h"
-#include "run/words.h"
-#include "tests/support/temp_folder.h"
+#include "support/settings_fields.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
 
-// Monday 21 December 2026.
-const Today kMonday{static_cast<double>(encodeDate(2026, 12, 21)), 1, 21};
+using namespace test_support;  // the field accessors and enum values of the tables
 
 RunSettings builtIn() {
   RunSettings s;
-  applyDefaults(s, 2026);
+  s.scan.currentYear = 2026;
   return s;
 }
 
 RunSettings afterFile(std::string_view fileText) {
   RunSettings s = builtIn();
   applySettingsFile(IniFile(fileText), s);
-  return s;
-}
-
-// The three layers as a run applies them: built-in values, the first pass
-// over the words, the settings file, the second pass.
-RunSettings layered(std::string_view fileText, const std::vector<std::string>& words) {
-  RunSettings s = builtIn();
-  std::string out;
-  applyWords(1, words, kMonday, s, out);
-  applySettingsFile(IniFile(fileText), s);
-  applyWords(2, words, kMonday, s, out);
   return s;
 }
 
@@ -50,91 +38,91 @@ TEST(SettingsFileTest, AnEmptyFileAppliesEveryDefault) {
   EXPECT_EQ(logs + "dial.log", s.diallog.view());
   EXPECT_EQ(logs + "mail.log", s.maillog.view());
   EXPECT_EQ("errors.log", s.error.view());
-  EXPECT_EQ("report" + sep, s.outdir.view());
-  EXPECT_EQ("Tavrin", s.ServerName.view());
-  EXPECT_EQ("/", s.ServerURL.view());
-  EXPECT_EQ(encodeDateTime(2000, 1, 1, 0, 0, 0, 0), s.begin);
-  EXPECT_EQ(encodeDateTime(2100, 12, 31, 0, 0, 0, 0), s.end);
-  EXPECT_EQ("", s.login.view());
-  EXPECT_EQ("", s.ip.view());
-  EXPECT_EQ(1, s.http);
-  EXPECT_EQ(1, s.dial);
-  EXPECT_EQ(1, s.mail);
-  EXPECT_EQ(0, s.fast);
-  EXPECT_EQ(kFormatText, s.format);
-  EXPECT_EQ(0, s.cgi);
-  EXPECT_EQ(1024, s.kb);
-  EXPECT_EQ(0, s.shownull);
-  EXPECT_EQ(1, s.urlLevel);
-  EXPECT_EQ(0, s.alias);
-  EXPECT_EQ(kSortTraffic, s.sortOrder);
-  EXPECT_EQ(1, s.url);
-  EXPECT_EQ("#BDFDF0", s.pagecolor.view());
-  EXPECT_EQ("#000000", s.textcolor.view());
-  EXPECT_EQ("#CCCCCC", s.headercolor.view());
-  EXPECT_EQ("#FFFFFF", s.tablecolor.view());
-  EXPECT_EQ("#000000", s.tabletextcolor.view());
+  EXPECT_EQ("report" + sep, s.report.outdir.view());
+  EXPECT_EQ("Tavrin", s.report.ServerName.view());
+  EXPECT_EQ("/", s.report.ServerURL.view());
+  EXPECT_EQ(encodeDateTime(2000, 1, 1, 0, 0, 0, 0), s.scan.period.begin);
+  EXPECT_EQ(encodeDateTime(2100, 12, 31, 0, 0, 0, 0), s.scan.period.end);
+  EXPECT_EQ("", s.scan.login.view());
+  EXPECT_EQ("", s.scan.ip.view());
+  EXPECT_EQ(1, s.scan.http);
+  EXPECT_EQ(1, s.scan.dial);
+  EXPECT_EQ(1, s.scan.mail);
+  EXPECT_EQ(ScanMode::kFull, s.scan.scanMode);
+  EXPECT_EQ(ReportFormat::kText, s.report.format);
+  EXPECT_EQ(0, s.report.cgi);
+  EXPECT_EQ(1024, s.report.kb);
+  EXPECT_EQ(0, s.report.shownull);
+  EXPECT_EQ(1, s.scan.urlLevel);
+  EXPECT_EQ(0, s.report.alias);
+  EXPECT_EQ(SortOrder::kTraffic, s.report.sortOrder);
+  EXPECT_EQ(1, s.scan.url);
+  EXPECT_EQ("#BDFDF0", s.report.pagecolor.view());
+  EXPECT_EQ("#000000", s.report.textcolor.view());
+  EXPECT_EQ("#CCCCCC", s.report.headercolor.view());
+  EXPECT_EQ("#FFFFFF", s.report.tablecolor.view());
+  EXPECT_EQ("#000000", s.report.tabletextcolor.view());
 }
 
 TEST(SettingsFileTest, NumberSwitchAndWordKeys) {
   struct Case {
     std::string_view text;
-    int32_t RunSettings::*field;
-    int32_t before;  // the field's value before the file is read
-    int32_t after;
+    test_support::SettingsField field;
+    int before;  // the field's value before the file is read
+    int after;
   };
   const Case kCases[] = {
-      {"[report]\ndial=2", &RunSettings::dial, 0, 0},
-      {"[report]\ndial=0", &RunSettings::dial, 0, 0},
-      {"[report]\ndial=0", &RunSettings::dial, 1, 1},
-      {"[report]\ndial=$1", &RunSettings::dial, 0, 1},
-      {"[global]\ndial=1\n[report]\ndial=0", &RunSettings::dial, 0, 0},
-      {"[report]\ndial=x", &RunSettings::dial, 0, 1},  // malformed: the default 1
-      {"[report]\nmail=0", &RunSettings::mail, 0, 0},
-      {"[report]\nmail=1", &RunSettings::mail, 0, 1},
-      {"[report]\nalias=1", &RunSettings::alias, 0, 1},
-      {"[report]\nalias=2", &RunSettings::alias, 0, 0},
-      {"[report]\nalias=0", &RunSettings::alias, 1, 1},
-      {"[report]\nhttp=0", &RunSettings::http, 1, 0},
-      {"[report]\nhttp=0x0", &RunSettings::http, 1, 0},
-      {"[report]\nhttp=2", &RunSettings::http, 1, 1},
-      {"[report]\nhttp=1", &RunSettings::http, 0, 0},
-      {"[report]\nhttp=", &RunSettings::http, 1, 1},
-      {"[report]\nurl=2", &RunSettings::url, 1, 0},
-      {"[report]\nurl=0x1", &RunSettings::url, 0, 1},
-      {"[report]\nurl=x", &RunSettings::url, 0, 1},
-      {"[report]\nkb=0x400", &RunSettings::kb, 7, 1024},
-      {"[report]\nkb=$400", &RunSettings::kb, 7, 1024},
-      {"[report]\nkb=1k", &RunSettings::kb, 7, 1024},
-      {"[report]\nkb=1000", &RunSettings::kb, 7, 1000},
-      {"[report]\nkb=0", &RunSettings::kb, 7, 1024},
-      {"[report]\nkb=-1", &RunSettings::kb, 7, 1024},
-      {"[global]\nkb=1000", &RunSettings::kb, 7, 1024},
-      {"[report]\nshownull=5", &RunSettings::shownull, 0, 5},
-      {"[report]\nurlLevel=3", &RunSettings::urlLevel, 1, 3},
-      {"[global]\nscanmode=fast", &RunSettings::fast, 0, 1},
-      {"[global]\nscanmode=FAST", &RunSettings::fast, 0, 0},
-      {"[global]\nscanmode=full", &RunSettings::fast, 1, 1},
-      {"[report]\nformat=HTML", &RunSettings::format, kFormatText, kFormatText},
-      {"[report]\nformat=html", &RunSettings::format, kFormatText, kFormatHtml},
-      {"[report]\nformat=cgi", &RunSettings::format, kFormatText, kFormatHtml},
-      {"[report]\nformat=cgi", &RunSettings::cgi, 0, 1},
-      {"[report]\nformat=html", &RunSettings::cgi, 0, 0},
-      {"[report]\nformat=text", &RunSettings::format, kFormatCgi, kFormatText},
-      {"[report]\nformat=text", &RunSettings::cgi, 1, 1},
-      {"[report]\nformat=", &RunSettings::format, kFormatHtml, kFormatHtml},
-      {"[report]\nsortOrder=Name", &RunSettings::sortOrder, kSortNone, kSortNone},
-      {"[report]\nsortOrder=name", &RunSettings::sortOrder, kSortNone, kSortName},
-      {"[report]\nsortOrder=none", &RunSettings::sortOrder, kSortName, kSortNone},
-      {"[report]\nsortOrder=traffic", &RunSettings::sortOrder, kSortNone, kSortTraffic},
-      {"[report]\nsortOrder=", &RunSettings::sortOrder, kSortName, kSortName},
+      {"[report]\ndial=2", kDial, 0, 0},
+      {"[report]\ndial=0", kDial, 0, 0},
+      {"[report]\ndial=0", kDial, 1, 1},
+      {"[report]\ndial=$1", kDial, 0, 1},
+      {"[global]\ndial=1\n[report]\ndial=0", kDial, 0, 0},
+      {"[report]\ndial=x", kDial, 0, 1},  // malformed: the default 1
+      {"[report]\nmail=0", kMail, 0, 0},
+      {"[report]\nmail=1", kMail, 0, 1},
+      {"[report]\nalias=1", kAlias, 0, 1},
+      {"[report]\nalias=2", kAlias, 0, 0},
+      {"[report]\nalias=0", kAlias, 1, 1},
+      {"[report]\nhttp=0", kHttp, 1, 0},
+      {"[report]\nhttp=0x0", kHttp, 1, 0},
+      {"[report]\nhttp=2", kHttp, 1, 1},
+      {"[report]\nhttp=1", kHttp, 0, 0},
+      {"[report]\nhttp=", kHttp, 1, 1},
+      {"[report]\nurl=2", kUrl, 1, 0},
+      {"[report]\nurl=0x1", kUrl, 0, 1},
+      {"[report]\nurl=x", kUrl, 0, 1},
+      {"[report]\nkb=0x400", kKb, 7, 1024},
+      {"[report]\nkb=$400", kKb, 7, 1024},
+      {"[report]\nkb=1k", kKb, 7, 1024},
+      {"[report]\nkb=1000", kKb, 7, 1000},
+      {"[report]\nkb=0", kKb, 7, 1024},
+      {"[report]\nkb=-1", kKb, 7, 1024},
+      {"[global]\nkb=1000", kKb, 7, 1024},
+      {"[report]\nshownull=5", kShownull, 0, 1},
+      {"[report]\nurlLevel=3", kUrlLevel, 1, 3},
+      {"[global]\nscanmode=fast", kScanMode, kFull, kFast},
+      {"[global]\nscanmode=FAST", kScanMode, kFull, kFull},
+      {"[global]\nscanmode=full", kScanMode, kFast, kFast},
+      {"[report]\nformat=HTML", kFormat, kText, kText},
+      {"[report]\nformat=html", kFormat, kText, kHtml},
+      {"[report]\nformat=cgi", kFormat, kText, kHtml},
+      {"[report]\nformat=cgi", kCgi, 0, 1},
+      {"[report]\nformat=html", kCgi, 0, 0},
+      {"[report]\nformat=text", kFormat, kHtml, kText},
+      {"[report]\nformat=text", kCgi, 1, 1},
+      {"[report]\nformat=", kFormat, kHtml, kHtml},
+      {"[report]\nsortOrder=Name", kSortOrder, kNone, kNone},
+      {"[report]\nsortOrder=name", kSortOrder, kNone, kName},
+      {"[report]\nsortOrder=none", kSortOrder, kName, kNone},
+      {"[report]\nsortOrder=traffic", kSortOrder, kNone, kTraffic},
+      {"[report]\nsortOrder=", kSortOrder, kName, kName},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     RunSettings s = builtIn();
-    s.*c.field = c.before;
+    c.field.set(s, c.before);
     applySettingsFile(IniFile(c.text), s);
-    EXPECT_EQ(c.after, s.*c.field);
+    EXPECT_EQ(c.after, c.field.get(s));
   }
 }
 
@@ -149,8 +137,8 @@ TEST(SettingsFileTest, TextKeys) {
   const Field diallog = [](const RunSettings& s) { return s.diallog.view(); };
   const Field maillog = [](const RunSettings& s) { return s.maillog.view(); };
   const Field error = [](const RunSettings& s) { return s.error.view(); };
-  const Field login = [](const RunSettings& s) { return s.login.view(); };
-  const Field ip = [](const RunSettings& s) { return s.ip.view(); };
+  const Field login = [](const RunSettings& s) { return s.scan.login.view(); };
+  const Field ip = [](const RunSettings& s) { return s.scan.ip.view(); };
   const Case kCases[] = {
       {"[global]\nLogDirectory=D:\\logs", httplog, "D:\\logshttp.log"},
       {"[global]\nLogDirectory=./\nhttp=h.log", httplog, "./h.log"},
@@ -163,21 +151,21 @@ TEST(SettingsFileTest, TextKeys) {
       {"[report]\nlogin=Admin", login, "Admin"},
       {"[report]\nlogin=" + std::string(70, 'a'), login, std::string(63, 'a')},
       {"[report]\nip=10.0.0.11", ip, "10.0.0.11"},
-      {"[global]\noutputDirectory=out/", [](const RunSettings& s) { return s.outdir.view(); },
+      {"[global]\noutputDirectory=out/", [](const RunSettings& s) { return s.report.outdir.view(); },
        "out/"},
-      {"[global]\nServerName=Gate", [](const RunSettings& s) { return s.ServerName.view(); },
+      {"[global]\nServerName=Gate", [](const RunSettings& s) { return s.report.ServerName.view(); },
        "Gate"},
-      {"[global]\nServerURL=http://gate/", [](const RunSettings& s) { return s.ServerURL.view(); },
+      {"[global]\nServerURL=http://gate/", [](const RunSettings& s) { return s.report.ServerURL.view(); },
        "http://gate/"},
-      {"[html]\npagecolor=white", [](const RunSettings& s) { return s.pagecolor.view(); },
+      {"[html]\npagecolor=white", [](const RunSettings& s) { return s.report.pagecolor.view(); },
        "white"},
-      {"[html]\ntextcolor=#123456", [](const RunSettings& s) { return s.textcolor.view(); },
+      {"[html]\ntextcolor=#123456", [](const RunSettings& s) { return s.report.textcolor.view(); },
        "#123456"},
-      {"[html]\nheadercolor=#EEEEEE", [](const RunSettings& s) { return s.headercolor.view(); },
+      {"[html]\nheadercolor=#EEEEEE", [](const RunSettings& s) { return s.report.headercolor.view(); },
        "#EEEEEE"},
       {"[html]\ntablecolor=\"#ABCDEF0123456789\"",
-       [](const RunSettings& s) { return s.tablecolor.view(); }, "#ABCDEF01234567"},
-      {"[html]\ntabletextcolor=red", [](const RunSettings& s) { return s.tabletextcolor.view(); },
+       [](const RunSettings& s) { return s.report.tablecolor.view(); }, "#ABCDEF01234567"},
+      {"[html]\ntabletextcolor=red", [](const RunSettings& s) { return s.report.tabletextcolor.view(); },
        "red"},
   };
   for (const Case& c : kCases) {
@@ -189,45 +177,13 @@ TEST(SettingsFileTest, TextKeys) {
 TEST(SettingsFileTest, PeriodKeys) {
   const RunSettings s =
       afterFile("[report]\nbegin=1.04.2000 23:00:05\nend=31.02.2000\n[global]\nend=1.1.2001");
-  EXPECT_EQ(encodeDateTime(2000, 4, 1, 23, 0, 5, 0), s.begin);
-  EXPECT_EQ(encodeDateTime(2100, 12, 31, 0, 0, 0, 0), s.end);
-}
-
-TEST(SettingsFileTest, TheCommandLineWinsOverTheFile) {
-  struct Case {
-    std::string_view text;
-    std::vector<std::string> words;
-    int32_t RunSettings::*field;
-    int32_t expected;
-  };
-  const Case kCases[] = {
-      {"[report]\nformat=cgi", {"text"}, &RunSettings::format, kFormatText},
-      {"[report]\nformat=cgi", {}, &RunSettings::format, kFormatHtml},
-      {"[report]\nformat=HTML", {}, &RunSettings::format, kFormatText},
-      {"[report]\nhttp=0", {"http"}, &RunSettings::http, 1},
-      {"[report]\nhttp=0", {}, &RunSettings::http, 0},
-      {"[report]\ndial=0", {}, &RunSettings::dial, 0},
-      {"[report]\ndial=2", {"dial"}, &RunSettings::dial, 1},
-      {"[report]\ndial=1", {"nodial"}, &RunSettings::dial, 0},
-      {"[report]\nmail=0", {"full"}, &RunSettings::mail, 1},
-      {"[report]\nsortOrder=Name", {"default"}, &RunSettings::sortOrder, kSortNone},
-      {"[global]\nscanmode=slow", {"fast"}, &RunSettings::fast, 1},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.expected, layered(c.text, c.words).*c.field);
-  }
-  // A filter given in the file keeps its capitals; one given as a word is
-  // lowered.
-  EXPECT_EQ("Admin", layered("[report]\nlogin=Admin", {}).login.view());
-  EXPECT_EQ("admin", layered("[report]\nlogin=Boss", {"LOGIN=Admin"}).login.view());
-  EXPECT_EQ("/tmp/H.log",
-            layered("[global]\nLogDirectory=/x/", {"httplog=/tmp/H.log"}).httplog.view());
+  EXPECT_EQ(encodeDateTime(2000, 4, 1, 23, 0, 5, 0), s.scan.period.begin);
+  EXPECT_EQ(encodeDateTime(2100, 12, 31, 0, 0, 0, 0), s.scan.period.end);
 }
 
 TEST(SettingsFileTest, WhereTheSettingsFileIsLookedFor) {
-  testing::TempFolder program;
-  testing::TempFolder elsewhere;
+  test_support::TempFolder program;
+  test_support::TempFolder elsewhere;
   program.write("other.ini", "[global]\nServerName=Beside the program\n");
   std::filesystem::create_directory(elsewhere.path() + "conf");
   elsewhere.write("conf/ornix.ini", "[global]\nServerName=In conf\n");
@@ -253,13 +209,13 @@ TEST(SettingsFileTest, WhereTheSettingsFileIsLookedFor) {
     MailAddressMap map;
     std::string messages;
     EXPECT_EQ(c.status, readSettingsFile(program.path(), s, store, map, messages));
-    EXPECT_EQ(c.serverName, s.ServerName.view());
+    EXPECT_EQ(c.serverName, s.report.ServerName.view());
     EXPECT_EQ(c.pop3, s.pop3.view());
   }
 }
 
 TEST(SettingsFileTest, AMissingFileChangesNoSettingAndNamesItself) {
-  testing::TempFolder program;
+  test_support::TempFolder program;
   program.write("users.ini", "[Office]\nanna=Anna\n");
   RunSettings s = builtIn();
   s.ini = "other.ini";
@@ -270,10 +226,10 @@ TEST(SettingsFileTest, AMissingFileChangesNoSettingAndNamesItself) {
   EXPECT_EQ("Error: file other.ini not found! All options set default.\n\n", messages);
   EXPECT_EQ("", s.httplog.view());
   EXPECT_EQ("", s.error.view());
-  EXPECT_EQ(0, s.dial);
-  EXPECT_EQ(kSortNone, s.sortOrder);
-  EXPECT_EQ(0, s.url);
-  EXPECT_EQ(encodeDateTime(1900, 1, 1, 0, 0, 0, 0), s.begin);
+  EXPECT_EQ(0, s.scan.dial);
+  EXPECT_EQ(SortOrder::kNone, s.report.sortOrder);
+  EXPECT_EQ(0, s.scan.url);
+  EXPECT_EQ(encodeDateTime(1900, 1, 1, 0, 0, 0, 0), s.scan.period.begin);
   EXPECT_TRUE(store.userGroups().empty());
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "run/fixed_text.h"
+#include "base/fixed_text.h"
 #include "stats/traffic_amounts.h"
 
 namespace ornix {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <span>
 
-#include "run/fixed_text.h"
+#include "base/fixed_text.h"
 #include "stats/traffic_amounts.h"
 
 namespace ornix {

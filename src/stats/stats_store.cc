@@ -5,11 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "run/error_log.h"
-#include "run/run_settings.h"
-#include "stats/folded_text.h"
+#include "base/ascii.h"
+#include "base/error_log.h"
+#include "base/text_index.h"
 #include "stats/id_set.h"
-#include "stats/text_index.h"
 
 namespace ornix {
 
@@ -353,15 +352,15 @@ std::string_view StatsStore::siteText(uint32_t site) const {
                                         : std::string_view();
 }
 
-void StatsStore::sortGroupMembers(int32_t sortOrder) {
+void StatsStore::sortGroupMembers(SortOrder sortOrder) {
   for (GroupList* list : {&impl_->userGroups, &impl_->computerGroups}) {
     for (GroupStat* group : list->groups) {
       std::vector<ClientStat*>& members = group->members;
-      if (sortOrder == kSortTraffic) {
+      if (sortOrder == SortOrder::kTraffic) {
         std::stable_sort(members.begin(), members.end(), [](const ClientStat* a, const ClientStat* b) {
           return a->received > b->received;
         });
-      } else if (sortOrder == kSortName) {
+      } else if (sortOrder == SortOrder::kName) {
         std::stable_sort(members.begin(), members.end(), [](const ClientStat* a, const ClientStat* b) {
           return a->name.view() < b->name.view();
         });

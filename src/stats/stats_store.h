@@ -14,6 +14,7 @@
 
 #include "stats/client_stat.h"
 #include "stats/log_entry.h"
+#include "stats/sort_order.h"
 
 namespace ornix {
 
@@ -55,10 +56,10 @@ class StatsStore {
   // The text of a site id of SiteVisit.
   std::string_view siteText(uint32_t site) const;
 
-  // Sorts the members of every group by `sortOrder` (kSortTraffic: received,
-  // largest first; kSortName: name, byte-wise ascending; kSortNone: nothing).
+  // Sorts the members of every group by `sortOrder` (kTraffic: received,
+  // largest first; kName: name, byte-wise ascending; kNone: nothing).
   // Stable. Call after the logs are read: no newrec may follow.
-  void sortGroupMembers(int32_t sortOrder);
+  void sortGroupMembers(SortOrder sortOrder);
 
  private:
   struct Impl;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run/error_log.h"
-#include "run/run_settings.h"
+#include "base/error_log.h"
+#include "stats/sort_order.h"
 
 namespace ornix {
 namespace {
@@ -148,6 +148,23 @@ TEST_F(StatsStoreTest, SitesAreFiledOnlyWhenCollectedAndOnlyOnFirstVisit) {
   EXPECT_EQ("", errors_.text());
 }
 
+// A site seen again after another one (A, B, A) is found through the site's
+// visitors, not through the record's last site: it is not filed twice.
+TEST_F(StatsStoreTest, ASiteVisitedAgainAfterAnotherIsFiledOnce) {
+  count("john", 100, "http://a/", true);
+  count("john", 200, "http://b/", true);
+  count("john", 400, "http://A/", true);
+  count("mary", 800, "http://a/", true);
+  ASSERT_EQ(2u, user(0).sites.size());
+  EXPECT_EQ("http://a/", store_.siteText(user(0).sites[0].site));
+  EXPECT_EQ(100, user(0).sites[0].bytes);
+  EXPECT_EQ("http://b/", store_.siteText(user(0).sites[1].site));
+  ASSERT_EQ(1u, user(1).sites.size());  // mary's first visit of it
+  EXPECT_EQ(800, user(1).sites[0].bytes);
+  ASSERT_EQ(2u, userGroup(0).sites.size());  // Office: john and mary together
+  EXPECT_EQ(100, userGroup(0).sites[0].bytes);
+}
+
 TEST_F(StatsStoreTest, EachRecordKeepsTheFormItFirstSaw) {
   count("john", 1, "http://SRV/", true);
   count("mary", 2, "http://srv/", true);
@@ -184,13 +201,13 @@ TEST_F(StatsStoreTest, SortingMembersIsStable) {
   count("zoe", 5);
   count("adam", 5);
   count("Anna", 1);
-  store_.sortGroupMembers(kSortTraffic);
+  store_.sortGroupMembers(SortOrder::kTraffic);
   const GroupStat& rest = userGroup(1);
   ASSERT_EQ(3u, rest.members.size());
   EXPECT_EQ("zoe", rest.members[0]->name.view());
   EXPECT_EQ("adam", rest.members[1]->name.view());
   EXPECT_EQ("anna", rest.members[2]->name.view());
-  store_.sortGroupMembers(kSortName);
+  store_.sortGroupMembers(SortOrder::kName);
   EXPECT_EQ("adam", rest.members[0]->name.view());
   EXPECT_EQ("anna", rest.members[1]->name.view());
   EXPECT_EQ("zoe", rest.members[2]->name.view());
@@ -201,10 +218,10 @@ TEST(StatsStoreGroupsTest, NameOrderIsByteWise) {
   GroupStat& group = store.addGroup(ClientList::kComputers, "G");
   store.addMember(group, "alpha", "a");
   store.addMember(group, "Beta", "b");
-  store.sortGroupMembers(kSortName);
+  store.sortGroupMembers(SortOrder::kName);
   EXPECT_EQ("Beta", group.members[0]->name.view());  // "B" before "a"
   EXPECT_EQ("alpha", group.members[1]->name.view());
-  store.sortGroupMembers(kSortNone);
+  store.sortGroupMembers(SortOrder::kNone);
   EXPECT_EQ("Beta", group.members[0]->name.view());
 }
 

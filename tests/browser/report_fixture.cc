@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "logs/dial_stat.h"
+#include "base/date_time.h"
+#include "base/error_log.h"
 #include "report/html_report.h"
-#include "run/date_time.h"
-#include "run/error_log.h"
-#include "run/run_settings.h"
+#include "settings/run_settings.h"
+#include "stats/dial_stat.h"
 #include "stats/log_entry.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"
@@ -49,23 +49,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   ornix::RunSettings settings;
-  ornix::applyDefaults(settings, 2026);
-  settings.ServerName = "Office gateway";
-  settings.pagecolor = "#BDFDF0";
-  settings.textcolor = "#000000";
-  settings.headercolor = "#CCCCCC";
-  settings.tablecolor = "#FFFFFF";
-  settings.tabletextcolor = "#000000";
-  settings.begin = ornix::encodeDateTime(2026, 12, 14, 0, 0, 0, 0);
-  settings.end = ornix::encodeDateTime(2026, 12, 20, 23, 59, 59, 0);
-  settings.format = ornix::kFormatHtml;
-  settings.url = 1;
-  settings.mail = 1;
-  settings.dial = 1;
-  settings.alias = 1;
-  settings.sortOrder = ornix::kSortTraffic;
-  settings.login = "<i>*</i>";
-  settings.outdir = argv[1];
+  settings.scan.currentYear = 2026;
+  settings.report.ServerName = "Office gateway";
+  settings.report.pagecolor = "#BDFDF0";
+  settings.report.textcolor = "#000000";
+  settings.report.headercolor = "#CCCCCC";
+  settings.report.tablecolor = "#FFFFFF";
+  settings.report.tabletextcolor = "#000000";
+  settings.scan.period.begin = ornix::encodeDateTime(2026, 12, 14, 0, 0, 0, 0);
+  settings.scan.period.end = ornix::encodeDateTime(2026, 12, 20, 23, 59, 59, 0);
+  settings.report.format = ornix::ReportFormat::kHtml;
+  settings.scan.url = 1;
+  settings.scan.mail = 1;
+  settings.scan.dial = 1;
+  settings.report.alias = 1;
+  settings.report.sortOrder = ornix::SortOrder::kTraffic;
+  settings.scan.login = "<i>*</i>";
+  settings.report.outdir = argv[1];
 
   ornix::StatsStore store;
   ornix::GroupStat& office = store.addGroup(ClientList::kUsers, "Office");
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   totals.relaySentBytes = 2300;
   totals.relaySentMessages = 1;
   totals.bytesScanned = 4096;
-  store.sortGroupMembers(settings.sortOrder);
+  store.sortGroupMembers(settings.report.sortOrder);
 
   ornix::DialConnections dials(1);
   dials[0].name = "ISP <Main>";

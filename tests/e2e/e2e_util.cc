@@ -1,4 +1,4 @@
-#include "tests/e2e/e2e_util.h"
+#include "e2e/e2e_util.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

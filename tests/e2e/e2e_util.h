@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace ornix::e2e {
 
 // The tests' temporary folder.
-using ornix::testing::TempFolder;
+using ornix::test_support::TempFolder;
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when the program did not exit normally

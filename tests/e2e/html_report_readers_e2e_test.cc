@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/report/html_worked_examples.h"
-#include "tests/e2e/e2e_util.h"
+#include "e2e/e2e_util.h"
+#include "support/html_worked_examples.h"
 
 namespace ornix::e2e {
 namespace {

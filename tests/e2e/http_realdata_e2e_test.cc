@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "base/error_log.h"
+#include "e2e/e2e_util.h"
 #include "logs/http_scan.h"
 #include "report/number_format.h"
-#include "run/error_log.h"
-#include "run/run_settings.h"
-#include "tests/e2e/e2e_util.h"
+#include "settings/run_settings.h"
 
 namespace ornix::e2e {
 namespace {
@@ -58,13 +58,12 @@ TEST(HttpRealDataE2eTest, NoBadLinesAndTheTotalsOfTheByteColumn) {
 TEST(HttpRealDataE2eTest, ScanTotalsEqualTheByteColumn) {
   const Sums sums = byteColumnSums(readFile(sourcePath(kLog)));
   RunSettings settings;
-  applyDefaults(settings, 2026);
-  settings.httplog = sourcePath(kLog);
+  settings.scan.currentYear = 2026;
   LogEntry entry;
   StatsStore store;
   RunTotals totals;
   ErrorLog errors;
-  scanHttpLog(settings, entry, store, totals, errors);
+  scanHttpLog(sourcePath(kLog), settings.scan, entry, store, totals, errors);
   EXPECT_EQ("", errors.text());
   EXPECT_EQ(0, totals.errorCount);
   EXPECT_EQ(sums.lines, entry.lineNumber);

@@ -2,7 +2,7 @@
 // the error log, seen from outside.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/e2e_util.h"
+#include "e2e/e2e_util.h"
 
 namespace ornix::e2e {
 namespace {

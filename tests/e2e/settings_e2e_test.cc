@@ -2,7 +2,7 @@
 // standard error, and the sample settings of examples/.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/e2e_util.h"
+#include "e2e/e2e_util.h"
 
 namespace ornix::e2e {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/e2e/e2e_util.h"
+#include "e2e/e2e_util.h"
 
 namespace ornix::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <stdlib.h>  // mkdtemp
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace ornix::testing {
+namespace ornix::test_support {
 
 TempFolder::TempFolder() {
   std::error_code error;
@@ -50,4 +50,4 @@ std::string TempFolder::listing() const {
   return text;
 }
 
-}  // namespace ornix::testing
+}  // namespace ornix::test_support

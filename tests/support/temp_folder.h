@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace ornix::testing {
+namespace ornix::test_support {
 
 class TempFolder {
  public:
@@ -33,6 +33,6 @@ class TempFolder {
   std::string path_;
 };
 
-}  // namespace ornix::testing
+}  // namespace ornix::test_support
 
 #endif  // ORNIX_TESTS_SUPPORT_TEMP_FOLDER_H_

@@ -1,4 +1,4 @@
-#include "run/date_time.h"
+#include "base/date_time.h"
 
 #include <cmath>
 
@@ -13,16 +13,6 @@ bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 int daysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Days since 1 January 1970 of a proleptic Gregorian date.
-int64_t daysFromCivil(int64_t year, int month, int day) {
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yearOfEra = year - era * 400;
-  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
 }
 
 constexpr int64_t kDaysFrom1970To1899 = -25569;  // 30 December 1899
@@ -152,13 +142,15 @@ bool isValidDate(int year, int month, int day) {
          day <= daysInMonth(year, month);
 }
 
-int32_t encodeDate(int year, int month, int day) {
-  return static_cast<int32_t>(daysFromCivil(year, month, day) - kDaysFrom1970To1899);
-}
-
 double encodeDateTime(int year, int month, int day, int hour, int minute, int second,
                       int millisecond) {
   return encodeDateTimeOfDays(encodeDate(year, month, day), hour, minute, second, millisecond);
+}
+
+int dayOfWeek(double dateTime) {
+  // Day 0, 30 December 1899, was a Saturday.
+  const long long day = static_cast<long long>(std::floor(dateTime));
+  return static_cast<int>(((day + 5) % 7 + 7) % 7) + 1;
 }
 
 CivilDateTime decodeDateTime(double value) {
@@ -168,7 +160,7 @@ CivilDateTime decodeDateTime(double value) {
     milliseconds -= kMillisecondsPerDay;
     wholeDays += 1;
   }
-  // Civil date from days since 1970 (the inverse of daysFromCivil).
+  // Civil date from days since 1970 (the inverse of encodeDate).
   const int64_t z = static_cast<int64_t>(wholeDays) + kDaysFrom1970To1899 + 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const int64_t dayOfEra = z - era * 146097;

@@ -1,4 +1,4 @@
-#include "run/text_words.h"
+#include "base/text_words.h"
 
 #include <gtest/gtest.h>
 

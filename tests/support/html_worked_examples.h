@@ -1,8 +1,8 @@
 // The worked examples of the HTML report as text, shared by its unit tests
 // and its end-to-end tests: the head of the main page, the member row of
 // office1 and the site rows of a record that visited siteA/ and siteB/.
-#ifndef ORNIX_REPORT_HTML_WORKED_EXAMPLES_H_
-#define ORNIX_REPORT_HTML_WORKED_EXAMPLES_H_
+#ifndef ORNIX_TESTS_SUPPORT_HTML_WORKED_EXAMPLES_H_
+#define ORNIX_TESTS_SUPPORT_HTML_WORKED_EXAMPLES_H_
 
 namespace ornix::htmltest {
 
@@ -36,4 +36,4 @@ inline constexpr char kSiteRows[] =
 
 }  // namespace ornix::htmltest
 
-#endif  // ORNIX_REPORT_HTML_WORKED_EXAMPLES_H_
+#endif  // ORNIX_TESTS_SUPPORT_HTML_WORKED_EXAMPLES_H_

@@ -2,8 +2,8 @@
 // It owns the buffering and the choice of destination (the error log file,
 // standard error when that cannot be created, or memory for tests); it does
 // not decide what counts as an error (the readers keep errorCount).
-#ifndef ORNIX_RUN_ERROR_LOG_H_
-#define ORNIX_RUN_ERROR_LOG_H_
+#ifndef ORNIX_BASE_ERROR_LOG_H_
+#define ORNIX_BASE_ERROR_LOG_H_
 
 #include <cstdio>
 #include <string>
@@ -42,4 +42,4 @@ class ErrorLog {
 
 }  // namespace ornix
 
-#endif  // ORNIX_RUN_ERROR_LOG_H_
+#endif  // ORNIX_BASE_ERROR_LOG_H_

@@ -1,4 +1,4 @@
-#include "logs/dial_stat.h"
+#include "stats/dial_stat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // FixedText<N>: a text field of fixed capacity, the form of every text of the
 // run settings and the statistics records. It owns its bytes inline (no heap),
 // holds at most N - 1 characters and silently cuts longer values to that.
-#ifndef ORNIX_RUN_FIXED_TEXT_H_
-#define ORNIX_RUN_FIXED_TEXT_H_
+#ifndef ORNIX_BASE_FIXED_TEXT_H_
+#define ORNIX_BASE_FIXED_TEXT_H_
 
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "run/text_words.h"
+#include "base/text_words.h"
 
 namespace ornix {
 
@@ -59,4 +59,4 @@ class FixedText {
 
 }  // namespace ornix
 
-#endif  // ORNIX_RUN_FIXED_TEXT_H_
+#endif  // ORNIX_BASE_FIXED_TEXT_H_

@@ -1,8 +1,8 @@
-#include "run/error_log.h"
+#include "base/error_log.h"
 
 #include <cstdarg>
 
-#include "run/format_append.h"
+#include "base/format_append.h"
 
 namespace ornix {
 

@@ -1,9 +1,9 @@
-#include "logs/dial_stat.h"
+#include "stats/dial_stat.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "stats/folded_text.h"
+#include "base/ascii.h"
 
 namespace ornix {
 

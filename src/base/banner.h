@@ -1,8 +1,8 @@
 // The program's banner and the maker's contact texts, printed by the usage
 // text, the closing lines of the text report and the HTML footer. Owns the
 // texts only.
-#ifndef ORNIX_RUN_BANNER_H_
-#define ORNIX_RUN_BANNER_H_
+#ifndef ORNIX_BASE_BANNER_H_
+#define ORNIX_BASE_BANNER_H_
 
 namespace ornix {
 
@@ -23,4 +23,4 @@ constexpr const char kHomePage[] = "https://ornix.example.org/";
 
 }  // namespace ornix
 
-#endif  // ORNIX_RUN_BANNER_H_
+#endif  // ORNIX_BASE_BANNER_H_

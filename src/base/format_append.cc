@@ -1,4 +1,4 @@
-#include "run/format_append.h"
+#include "base/format_append.h"
 
 #include <cstdio>
 

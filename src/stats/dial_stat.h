@@ -3,16 +3,16 @@
 // at its end). This header owns the layout, the counting of one connection
 // (newdial, through a hash index by name) and the carry of summed times;
 // reading the dial log belongs to the dial reader.
-#ifndef ORNIX_LOGS_DIAL_STAT_H_
-#define ORNIX_LOGS_DIAL_STAT_H_
+#ifndef ORNIX_STATS_DIAL_STAT_H_
+#define ORNIX_STATS_DIAL_STAT_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "run/fixed_text.h"
-#include "stats/text_index.h"
+#include "base/fixed_text.h"
+#include "base/text_index.h"
 
 namespace ornix {
 
@@ -72,4 +72,4 @@ void carryDialTime(int32_t& hours, int32_t& minutes, int32_t& seconds);
 
 }  // namespace ornix
 
-#endif  // ORNIX_LOGS_DIAL_STAT_H_
+#endif  // ORNIX_STATS_DIAL_STAT_H_

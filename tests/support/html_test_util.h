@@ -1,14 +1,14 @@
 // Shared pieces of the HTML report's unit tests: the settings of the
 // examples (the settings-file colours, May 2002, kb 1024), the fixed moment
 // of writing with its footer, and reading back the page files of a test.
-#ifndef ORNIX_REPORT_HTML_TEST_UTIL_H_
-#define ORNIX_REPORT_HTML_TEST_UTIL_H_
+#ifndef ORNIX_TESTS_SUPPORT_HTML_TEST_UTIL_H_
+#define ORNIX_TESTS_SUPPORT_HTML_TEST_UTIL_H_
 
 #include <string>
 #include <string_view>
 
-#include "run/run_settings.h"
-#include "tests/support/temp_folder.h"
+#include "settings/run_settings.h"
+#include "support/temp_folder.h"
 
 namespace ornix::htmltest {
 
@@ -33,4 +33,4 @@ std::string between(const std::string& text, std::string_view begin, std::string
 
 }  // namespace ornix::htmltest
 
-#endif  // ORNIX_REPORT_HTML_TEST_UTIL_H_
+#endif  // ORNIX_TESTS_SUPPORT_HTML_TEST_UTIL_H_

@@ -1,4 +1,4 @@
-#include "run/date_time.h"
+#include "base/date_time.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +93,13 @@ TEST(DateTimeTest, DecodeInvertsEncode) {
     ASSERT_EQ(minute, t.minute);
     ASSERT_EQ(second, t.second);
   }
+}
+
+TEST(DateTimeTest, DayOfWeekIsIso) {
+  EXPECT_EQ(6, dayOfWeek(0));                                // Saturday 30.12.1899
+  EXPECT_EQ(1, dayOfWeek(encodeDate(2026, 12, 21)));         // a Monday
+  EXPECT_EQ(7, dayOfWeek(encodeDate(2026, 12, 27) + 0.75));  // Sunday evening
+  EXPECT_EQ(5, dayOfWeek(-1));                               // Friday 29.12.1899
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "stats/folded_text.h"
+#include "base/ascii.h"
 
 #include <gtest/gtest.h>
 

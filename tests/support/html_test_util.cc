@@ -1,7 +1,7 @@
-#include "report/html_test_util.h"
+#include "support/html_test_util.h"
 
 
-#include "run/date_time.h"
+#include "base/date_time.h"
 
 namespace ornix::htmltest {
 
@@ -16,19 +16,19 @@ const char kFooterAtFixedNow[] =
 
 RunSettings exampleSettings(std::string_view outdir) {
   RunSettings s;
-  s.ServerName = "Tavrin";
-  s.pagecolor = "#BDFDF0";
-  s.textcolor = "#000000";
-  s.headercolor = "#CCCCCC";
-  s.tablecolor = "#FFFFFF";
-  s.tabletextcolor = "#000000";
-  s.begin = encodeDateTime(2002, 5, 1, 0, 0, 0, 0);
-  s.end = encodeDateTime(2002, 5, 31, 0, 0, 0, 0);
-  s.url = 1;
-  s.sortOrder = kSortTraffic;
-  s.http = 1;
-  s.kb = 1024;
-  s.outdir = outdir;
+  s.report.ServerName = "Tavrin";
+  s.report.pagecolor = "#BDFDF0";
+  s.report.textcolor = "#000000";
+  s.report.headercolor = "#CCCCCC";
+  s.report.tablecolor = "#FFFFFF";
+  s.report.tabletextcolor = "#000000";
+  s.scan.period.begin = encodeDateTime(2002, 5, 1, 0, 0, 0, 0);
+  s.scan.period.end = encodeDateTime(2002, 5, 31, 0, 0, 0, 0);
+  s.scan.url = 1;
+  s.report.sortOrder = SortOrder::kTraffic;
+  s.scan.http = 1;
+  s.report.kb = 1024;
+  s.report.outdir = outdir;
   return s;
 }
 

@@ -2,8 +2,8 @@
 // open-addressing table with the keys kept in an append-only arena. The
 // store's lookups (records by name, members by name, sites by text) go
 // through it; it allocates only when a new key is added.
-#ifndef ORNIX_STATS_TEXT_INDEX_H_
-#define ORNIX_STATS_TEXT_INDEX_H_
+#ifndef ORNIX_BASE_TEXT_INDEX_H_
+#define ORNIX_BASE_TEXT_INDEX_H_
 
 #include <cstdint>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/text_words.h"
+#include "base/text_words.h"
 
 namespace ornix {
 
@@ -107,4 +107,4 @@ class TextIndex {
 
 }  // namespace ornix
 
-#endif  // ORNIX_STATS_TEXT_INDEX_H_
+#endif  // ORNIX_BASE_TEXT_INDEX_H_

@@ -2,8 +2,8 @@
 // word of the last few bytes that reads nothing past them, a copy and an
 // equality test for the short texts of the log lines and the store's keys.
 // Owns no text.
-#ifndef ORNIX_RUN_TEXT_WORDS_H_
-#define ORNIX_RUN_TEXT_WORDS_H_
+#ifndef ORNIX_BASE_TEXT_WORDS_H_
+#define ORNIX_BASE_TEXT_WORDS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -78,4 +78,4 @@ inline bool sameText(std::string_view a, std::string_view b) {
 
 }  // namespace ornix
 
-#endif  // ORNIX_RUN_TEXT_WORDS_H_
+#endif  // ORNIX_BASE_TEXT_WORDS_H_

@@ -1,0 +1,60 @@
+// Whole numbers read from text, the one parser under every integer the
+// program reads: the settings file's values and the `days` word (decimal,
+// or hexadecimal after "$" or "0x"), and the decimal fields of the log lines
+// (readDecimal). Owns the conversions and their overflow rule: a value that
+// does not fit is refused, never wrapped.
+#ifndef ORNIX_BASE_WHOLE_NUMBER_H_
+#define ORNIX_BASE_WHOLE_NUMBER_H_
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <type_traits>
+
+#include "base/ascii.h"
+
+namespace ornix {
+
+enum class ScanResult {
+  kRead,      // a number was read and the text moved past it
+  kMissing,   // no number stands there; the text and the value are unchanged
+  kOverflow,  // the digits do not fit the type; the text and the value are unchanged
+};
+
+// An optional sign and at least one decimal digit at the start of `text`
+// (no white space before them), as the C library's "%d" takes them after
+// its white space.
+template <typename T>
+ScanResult readDecimal(std::string_view& text, T& value) {
+  static_assert(std::is_signed_v<T> && std::is_integral_v<T>);
+  using Unsigned = std::make_unsigned_t<T>;
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) i = 1;
+  // The magnitude of the most negative value is one more than the maximum.
+  const Unsigned limit = static_cast<Unsigned>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
+  Unsigned magnitude = 0;
+  bool overflow = false;
+  const size_t first = i;
+  for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
+    const auto digit = static_cast<Unsigned>(text[i] - '0');
+    if (magnitude > (limit - digit) / 10) overflow = true;
+    else magnitude = magnitude * 10 + digit;
+  }
+  if (i == first) return ScanResult::kMissing;
+  if (overflow) return ScanResult::kOverflow;
+  // Unsigned to signed conversion is modular, so the most negative value
+  // comes out right.
+  value = static_cast<T>(negative ? Unsigned{0} - magnitude : magnitude);
+  text.remove_prefix(i);
+  return ScanResult::kRead;
+}
+
+// Converts the whole of `text`: an optional sign, then decimal digits, or
+// hexadecimal digits after "$", "0x" or "0X". Returns false, leaving `value`
+// untouched, for an empty or malformed text or one outside the 32-bit range.
+bool parseWholeNumber(std::string_view text, int32_t& value);
+
+}  // namespace ornix
+
+#endif  // ORNIX_BASE_WHOLE_NUMBER_H_
