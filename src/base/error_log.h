@@ -1,13 +1,15 @@
 // ErrorLog: the sink for the error lines of the log readers and the store.
-// It owns the buffering and the choice of destination (the error log file,
-// standard error when that cannot be created, or memory for tests); it does
-// not decide what counts as an error (the readers keep errorCount).
+// It owns the choice of destination (the error log file, standard error when
+// that cannot be created, or memory for tests) and closing it; the buffering
+// is OutBuffer's. It does not decide what counts as an error (the readers
+// keep errorCount).
 #ifndef ORNIX_BASE_ERROR_LOG_H_
 #define ORNIX_BASE_ERROR_LOG_H_
 
 #include <cstdio>
 #include <string>
-#include <string_view>
+
+#include "base/out_buffer.h"
 
 namespace ornix {
 
@@ -16,8 +18,9 @@ class ErrorLog {
   // Collects everything in memory; text() returns it. For tests.
   ErrorLog() = default;
   // Writes to `file`, which the caller opened; close() flushes and, when
-  // `owned`, closes it.
-  ErrorLog(std::FILE* file, bool owned) : file_(file), owned_(owned) {}
+  // `owned`, closes it. Bad lines can be many: they are written in large
+  // blocks, not one call each.
+  ErrorLog(std::FILE* file, bool owned) : file_(file), owned_(owned), out_(file) {}
   ~ErrorLog() { close(); }
   ErrorLog(const ErrorLog&) = delete;
   ErrorLog& operator=(const ErrorLog&) = delete;
@@ -27,17 +30,16 @@ class ErrorLog {
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Everything written so far, for a log that collects in memory.
-  const std::string& text() const { return buffer_; }
+  const std::string& text() const { return out_.text(); }
 
-  // Flushes the buffer to the file (if any) and closes an owned file.
+  // Flushes the pending entries to the file (if any) and closes an owned
+  // file. Nothing is written after it.
   void close();
 
  private:
-  void flush();
-
   std::FILE* file_ = nullptr;
   bool owned_ = false;
-  std::string buffer_;  // pending output (or all of it, in memory)
+  OutBuffer out_;
 };
 
 }  // namespace ornix

@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/out_buffer.h"
 #include "report/html_context.h"
-#include "report/out_buffer.h"
 #include "settings/run_settings.h"
 #include "stats/client_stat.h"
 

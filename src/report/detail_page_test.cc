@@ -192,7 +192,8 @@ TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
   StatsStore store;
   RunTotals totals;
   const RunSettings settings = exampleSettings(folder.path());
-  HtmlReportContext context{settings, store, totals, 1, fixedNow(), stderr};
+  Diagnostics diagnostics;
+  HtmlReportContext context{settings, store, totals, 1, fixedNow(), diagnostics};
   for (const char* name : {"anna", "../../etc/x", "CON", "report", "a/b\\c", ".."}) {
     writeDetailPage(record(name), "User", context);
   }
@@ -222,7 +223,8 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
   RunSettings settings = exampleSettings(folder.path());
   for (const int32_t url : {1, 0}) {
     settings.scan.url = url;
-    HtmlReportContext context{settings, store, totals, 1, fixedNow(), stderr};
+    Diagnostics diagnostics;
+  HtmlReportContext context{settings, store, totals, 1, fixedNow(), diagnostics};
     writeDetailPage(store.users()[0], "User", context);
     EXPECT_EQ(url == 1 ? trafficRow(" siteB/", " siteB/", "       200 kb") +
                              trafficRow("#", " javascript:alert(1)", "         2 kb") +
@@ -240,17 +242,12 @@ TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
   RunTotals totals;
   const std::string missing = folder.path() + "missing/";
   const RunSettings settings = exampleSettings(missing);
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* err = open_memstream(&text, &size);
-  ASSERT_NE(nullptr, err);
-  HtmlReportContext context{settings, store, totals, 1, fixedNow(), err};
+  Diagnostics diagnostics;
+  HtmlReportContext context{settings, store, totals, 1, fixedNow(), diagnostics};
   writeDetailPage(record("anna"), "User", context);
-  std::fclose(err);
-  const std::string message(text, size);
-  std::free(text);
   EXPECT_FALSE(context.allPagesCreated);
-  EXPECT_EQ("Error: cannot create " + missing + "anna.htm: No such file or directory\n", message);
+  EXPECT_EQ("Error: cannot create " + missing + "anna.htm: No such file or directory\n",
+            diagnostics.text());
   EXPECT_EQ("", folder.listing());
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "base/diagnostics.h"
 #include "settings/run_settings.h"
 #include "stats/run_totals.h"
 #include "stats/stats_store.h"
@@ -23,7 +24,7 @@ struct HtmlReportContext {
   double now = 0;  // the moment of writing, for the footers
   // Receives "Error: cannot create PATH: REASON" for every page file that
   // cannot be created.
-  std::FILE* err = nullptr;
+  Diagnostics& diagnostics;
   // Cleared when a page file could not be created.
   bool allPagesCreated = true;
 };

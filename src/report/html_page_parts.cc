@@ -30,7 +30,7 @@ std::string_view displayName(const ClientStat& record, const RunSettings& settin
 std::FILE* createPageFile(const std::string& path, HtmlReportContext& context) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) {
-    std::fprintf(context.err, "Error: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    context.diagnostics.printf("Error: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
     context.allPagesCreated = false;
   }
   return file;

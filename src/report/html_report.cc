@@ -142,8 +142,9 @@ void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
 
 bool writeHtmlReport(const RunSettings& settings, const StatsStore& store,
                      DialConnections& dialConnections, RunTotals& totals, double now,
-                     std::FILE* out, std::FILE* err) {
-  HtmlReportContext context{settings, store, totals, htmlReceivedBase(settings, totals), now, err};
+                     std::FILE* out, Diagnostics& diagnostics) {
+  HtmlReportContext context{settings, store, totals, htmlReceivedBase(settings, totals), now,
+                            diagnostics};
   if (settings.scan.url != 1) {
     OutBuffer page(out);
     writeHtmlReportPage(page, context, dialConnections);

@@ -10,8 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/out_buffer.h"
 #include "report/html_context.h"
-#include "report/out_buffer.h"
 #include "settings/run_settings.h"
 #include "stats/client_stat.h"
 #include "stats/dial_stat.h"
@@ -23,14 +23,14 @@ namespace ornix {
 // Writes the whole report: with the url setting 1 the main page goes to the
 // file outdir + "report.htm", else to `out`; the detail pages are files in
 // outdir in either case. `now` is the moment of writing. Where a page file
-// cannot be created, "Error: cannot create PATH: REASON" goes to `err` and
+// cannot be created, "Error: cannot create PATH: REASON" goes to `diagnostics` and
 // the page is skipped (the detail pages are still written when the main page
 // cannot be); the result is then false. The report carries each dial
 // connection's time in `dialConnections` and may set totalSent and
 // localDeliveredBytes of `totals` from 0 to 1; it reads the store only.
 bool writeHtmlReport(const RunSettings& settings, const StatsStore& store,
                      DialConnections& dialConnections, RunTotals& totals, double now,
-                     std::FILE* out, std::FILE* err);
+                     std::FILE* out, Diagnostics& diagnostics);
 
 // The base of every share of received traffic: totalReceived (0 counts as
 // 1), plus mailReceivedBytes when the mail setting is on (a zero sum counts

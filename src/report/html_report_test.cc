@@ -43,7 +43,7 @@ class HtmlReportTest : public ::testing::Test {
   // The main page as writeHtmlReportPage writes it.
   std::string page() {
     HtmlReportContext context{settings,   store,     totals, htmlReceivedBase(settings, totals),
-                              fixedNow(), err.file()};
+                              fixedNow(), err};
     OutBuffer out;
     writeHtmlReportPage(out, context, dials);
     return out.text();
@@ -64,7 +64,7 @@ class HtmlReportTest : public ::testing::Test {
   StatsStore store;
   RunTotals totals;
   DialConnections dials;
-  MemoryStream err;
+  Diagnostics err;
 };
 
 TEST_F(HtmlReportTest, HeadOfTheWorkedExample) {
@@ -350,9 +350,9 @@ TEST_F(HtmlReportTest, OutputsOfTheReport) {
     settings.scan.url = c.url;
     settings.report.outdir = dir.path() + c.subfolder;
     MemoryStream out;
-    MemoryStream messages;
-    EXPECT_EQ(c.result, writeHtmlReport(settings, store, dials, totals, fixedNow(), out.file(),
-                                        messages.file()));
+    Diagnostics messages;
+    EXPECT_EQ(c.result,
+              writeHtmlReport(settings, store, dials, totals, fixedNow(), out.file(), messages));
     EXPECT_EQ(c.files, dir.listing());
     std::string message = c.message;
     for (size_t at; (at = message.find("DIR/")) != std::string::npos;) {

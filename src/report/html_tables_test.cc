@@ -31,7 +31,8 @@ class HtmlTableTest : public ::testing::Test {
 
   std::string write(std::string_view label, bool withMail, bool withTotals,
                     long double receivedBase) {
-    HtmlReportContext context{settings, store_, totals, receivedBase, fixedNow(), stderr};
+    Diagnostics diagnostics;
+    HtmlReportContext context{settings, store_, totals, receivedBase, fixedNow(), diagnostics};
     OutBuffer out;
     writeHtmlTable(out, context, list_, label, withMail, withTotals);
     EXPECT_TRUE(context.allPagesCreated);

@@ -4,7 +4,7 @@
 #ifndef ORNIX_REPORT_TEXT_REPORT_H_
 #define ORNIX_REPORT_TEXT_REPORT_H_
 
-#include "report/out_buffer.h"
+#include "base/out_buffer.h"
 #include "settings/run_settings.h"
 #include "stats/dial_stat.h"
 #include "stats/run_totals.h"

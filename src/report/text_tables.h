@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "report/out_buffer.h"
+#include "base/out_buffer.h"
 #include "settings/run_settings.h"
 #include "stats/client_stat.h"
 #include "stats/run_totals.h"

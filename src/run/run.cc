@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "base/date_time.h"
+#include "base/diagnostics.h"
 #include "base/error_log.h"
+#include "base/out_buffer.h"
 #include "logs/dial_reader.h"
 #include "logs/http_scan.h"
 #include "logs/mail_reader.h"
 #include "report/html_report.h"
-#include "report/out_buffer.h"
 #include "report/text_report.h"
 #include "run/help.h"
 #include "run/words.h"
@@ -35,16 +36,17 @@ Today todayOf(const LocalTime& now) {
 
 // The error log, created anew; where it cannot be, the readers' lines go to
 // standard error and the run goes on.
-std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, std::FILE* err) {
+std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, const Environment& env,
+                                       Diagnostics& diagnostics) {
   if (settings.error.empty()) {
-    std::fprintf(err, "Warning: no error log is set; error lines go to standard error\n");
-    return std::make_unique<ErrorLog>(err, false);
+    diagnostics.printf("Warning: no error log is set; error lines go to standard error\n");
+    return std::make_unique<ErrorLog>(env.err, false);
   }
   std::FILE* file = std::fopen(settings.error.c_str(), "wt");
   if (file == nullptr) {
-    std::fprintf(err, "Warning: cannot create error log %s: %s\n", settings.error.c_str(),
-                 std::strerror(errno));
-    return std::make_unique<ErrorLog>(err, false);
+    diagnostics.printf("Warning: cannot create error log %s: %s\n", settings.error.c_str(),
+                       std::strerror(errno));
+    return std::make_unique<ErrorLog>(env.err, false);
   }
   return std::make_unique<ErrorLog>(file, true);
 }
@@ -59,6 +61,7 @@ void writeOut(std::FILE* stream, const std::string& text) {
 int runMain(std::span<const std::string> words, const Environment& env) {
   Run run;
   RunSettings& settings = run.settings;
+  Diagnostics diagnostics(env.err);
   const LocalTime started = env.clock.now();
   settings.scan.currentYear = started.year;
   const Today today = todayOf(started);
@@ -69,19 +72,17 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   writeOut(env.out, out);
   if (first.outcome == WordsOutcome::kVersion) return kExitOk;
   if (first.outcome == WordsOutcome::kInvalid) {
-    std::fprintf(env.err, "Error: invalid value in word \"%s\"\n", first.badWord.c_str());
+    diagnostics.printf("Error: invalid value in word \"%s\"\n", first.badWord.c_str());
     return kExitInvalidWord;
   }
   if (!settings.runSwitch) return kExitOk;
 
   run.totals.runStart = toDateTime(env.clock.now());
-  std::string messages;
-  readSettingsFile(env.programDir, settings, run.store, run.mailAddressMap, messages);
-  writeOut(env.err, messages);
+  readSettingsFile(env.programDir, settings, run.store, run.mailAddressMap, diagnostics);
   out.clear();
   applyWords(2, words, today, settings, out);  // every value converted in pass 1
 
-  std::unique_ptr<ErrorLog> errors = openErrorLog(settings, env.err);
+  std::unique_ptr<ErrorLog> errors = openErrorLog(settings, env, diagnostics);
   const ScanSettings& scan = settings.scan;
   if (scan.mail) {
     const std::unique_ptr<Pop3AccountSource> pop3Accounts = platformPop3Source(settings);
@@ -102,7 +103,7 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   const double now = toDateTime(env.clock.now());
   if (settings.report.format != ReportFormat::kText) {
     if (!writeHtmlReport(settings, run.store, run.dialConnections, run.totals, now, env.out,
-                         env.err)) {
+                         diagnostics)) {
       status = kExitReportNotWritten;
     }
   } else {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/diagnostics.h"
+
 #include <filesystem>
 
 #include <string>
@@ -99,11 +101,13 @@ ReadResult readSet(const test_support::TempFolder& folder, int32_t mailBefore) {
   RunSettings settings;
   settings.scan.currentYear = 2026;
   settings.ini = folder.path() + "ornix.ini";
-  settings.scan.mail = mailBefore;
+  settings.scan.mail = mailBefore != 0;
   StatsStore store;
   MailAddressMap map;
   ReadResult r;
-  r.status = readSettingsFile("/nonexistent/", settings, store, map, r.messages);
+  Diagnostics diagnostics;
+  r.status = readSettingsFile("/nonexistent/", settings, store, map, diagnostics);
+  r.messages = diagnostics.text();
   r.userGroups = describe(store.userGroups());
   r.computerGroups = describe(store.computerGroups());
   r.mailUsers = describe(map);

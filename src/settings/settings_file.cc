@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include "base/date_time.h"
+#include "base/diagnostics.h"
 #include "platform/paths.h"
 #include "settings/group_files.h"
 
@@ -43,7 +44,7 @@ double defaultDateTime(int year, int month, int day) {
 // The group files, in this order: users, computers, then mail addresses
 // only when the mail switch is on by now.
 void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSettings& settings,
-                    StatsStore& store, MailAddressMap& mailAddressMap, std::string& messages) {
+                    StatsStore& store, MailAddressMap& mailAddressMap, Diagnostics& diagnostics) {
   struct GroupFile {
     std::string_view key;
     std::string_view fallback;
@@ -54,14 +55,14 @@ void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSetting
   for (const GroupFile& file : kGroupFiles) {
     const std::string name = ini.readString("inifiles", file.key, file.fallback);
     if (readGroupFile(settingsFilePath(dir, name), store, file.list) != LoadStatus::kLoaded) {
-      messages += "Error: file " + name + " not found! All users options ignored.\n\n";
+      diagnostics.printf("Error: file %s not found! All users options ignored.\n\n", name.c_str());
     }
   }
   if (!settings.scan.mail) return;
   const std::string path = settingsFilePath(dir, ini.readString("inifiles", "mail", "mail.ini"));
   if (readMailboxFile(path, mailAddressMap) != LoadStatus::kLoaded) {
-    messages += "Error: file " + path +
-                " not found! Email addresses processing as separated users.\n\n";
+    diagnostics.printf("Error: file %s not found! Email addresses processing as separated users.\n\n",
+                       path.c_str());
   }
 }
 
@@ -128,20 +129,20 @@ void applySettingsFile(const IniFile& ini, RunSettings& s) {
 
 LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings,
                             StatsStore& store, MailAddressMap& mailAddressMap,
-                            std::string& messages) {
+                            Diagnostics& diagnostics) {
   const std::string dir = settingsDirectory(programDir, settings.ini);
   const std::string path = holdsPathSeparator(settings.ini) ? settings.ini : dir + settings.ini;
   IniFile ini;
   const LoadStatus status = loadIniFile(path, ini);
   if (status != LoadStatus::kLoaded) {
-    messages += "Error: file " + settings.ini + " not found! All options set default.\n\n";
+    diagnostics.printf("Error: file %s not found! All options set default.\n\n", settings.ini.c_str());
     // The account table does not depend on the settings file, as the
     // registry it stands for does not.
     settings.pop3 = settingsFilePath(dir, kDefaultPop3File);
     return status;
   }
   applySettingsFile(ini, settings);
-  readGroupFiles(ini, dir, settings, store, mailAddressMap, messages);
+  readGroupFiles(ini, dir, settings, store, mailAddressMap, diagnostics);
   settings.pop3 = settingsFilePath(dir, ini.readString("inifiles", "pop3", kDefaultPop3File));
   return status;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/diagnostics.h"
 #include "settings/file_bytes.h"
 #include "settings/ini_file.h"
 #include "settings/mail_address_map.h"
@@ -34,13 +35,13 @@ void applySettingsFile(const IniFile& ini, RunSettings& settings);
 // settingsDirectory says) into `settings`, then the user and computer group
 // files into the groups of `store` and, when the mail switch is on by then,
 // the mailbox file into `mailAddressMap`; sets `settings.pop3` to the POP3
-// export's path. When the settings file cannot be read, appends its message
-// to `messages` and changes nothing but `settings.pop3` (the default
+// export's path. When the settings file cannot be read, writes its message
+// to `diagnostics` and changes nothing but `settings.pop3` (the default
 // "pop3.reg" in the settings directory). Each group file that cannot be read
-// appends its own message. Returns how the settings file itself fared.
+// writes its own message. Returns how the settings file itself fared.
 LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings,
                             StatsStore& store, MailAddressMap& mailAddressMap,
-                            std::string& messages);
+                            Diagnostics& diagnostics);
 
 }  // namespace ornix
 

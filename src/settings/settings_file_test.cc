@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "base/diagnostics.h"
 #include "platform/paths.h"
 #include "support/settings_fields.h"
 #include "support/temp_folder.h"
@@ -207,7 +208,7 @@ TEST(SettingsFileTest, WhereTheSettingsFileIsLookedFor) {
     s.ini = c.ini;
     StatsStore store;
     MailAddressMap map;
-    std::string messages;
+    Diagnostics messages;
     EXPECT_EQ(c.status, readSettingsFile(program.path(), s, store, map, messages));
     EXPECT_EQ(c.serverName, s.report.ServerName.view());
     EXPECT_EQ(c.pop3, s.pop3.view());
@@ -221,9 +222,9 @@ TEST(SettingsFileTest, AMissingFileChangesNoSettingAndNamesItself) {
   s.ini = "other.ini";
   StatsStore store;
   MailAddressMap map;
-  std::string messages;
+  Diagnostics messages;
   EXPECT_EQ(LoadStatus::kMissing, readSettingsFile(program.path(), s, store, map, messages));
-  EXPECT_EQ("Error: file other.ini not found! All options set default.\n\n", messages);
+  EXPECT_EQ("Error: file other.ini not found! All options set default.\n\n", messages.text());
   EXPECT_EQ("", s.httplog.view());
   EXPECT_EQ("", s.error.view());
   EXPECT_EQ(0, s.scan.dial);

@@ -120,5 +120,6 @@ int main(int argc, char** argv) {
 
   const double now = ornix::encodeDateTime(2026, 12, 21, 10, 30, 0, 0);
   totals.runStart = now;
-  return ornix::writeHtmlReport(settings, store, dials, totals, now, stdout, stderr) ? 0 : 1;
+  ornix::Diagnostics diagnostics(stderr);
+  return ornix::writeHtmlReport(settings, store, dials, totals, now, stdout, diagnostics) ? 0 : 1;
 }

@@ -1,9 +1,11 @@
-// OutBuffer: the buffered writer every report page goes through. It owns the
+// OutBuffer: the one buffered writer of the program: every report page, the
+// error log and the messages on standard error go through it. It owns the
 // pending bytes and the destination (a FILE* or, for tests, memory); it does
 // not open or name files. Write errors are ignored, as the reports require.
-#ifndef ORNIX_REPORT_OUT_BUFFER_H_
-#define ORNIX_REPORT_OUT_BUFFER_H_
+#ifndef ORNIX_BASE_OUT_BUFFER_H_
+#define ORNIX_BASE_OUT_BUFFER_H_
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@ class OutBuffer {
   // Appends formatted text. `format` is always a literal of the program;
   // data travels only as arguments.
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // The same with the arguments of a caller's `...`.
+  void vprintf(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
   // Appends bytes as they stand.
   void write(std::string_view bytes);
   // Appends `count` copies of `c` (the rules of the text report).
@@ -33,6 +37,9 @@ class OutBuffer {
 
   // Hands the pending bytes to the file and flushes it.
   void flush();
+  // Forgets the file (after the owner closed it): later writes collect in
+  // memory and reach no file.
+  void detach() { file_ = nullptr; }
 
  private:
   void maybeFlush();
@@ -43,4 +50,4 @@ class OutBuffer {
 
 }  // namespace ornix
 
-#endif  // ORNIX_REPORT_OUT_BUFFER_H_
+#endif  // ORNIX_BASE_OUT_BUFFER_H_

@@ -1,6 +1,4 @@
-#include "report/out_buffer.h"
-
-#include <cstdarg>
+#include "base/out_buffer.h"
 
 #include "base/format_append.h"
 
@@ -13,8 +11,12 @@ constexpr size_t kFlushThreshold = 64 * 1024;
 void OutBuffer::printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  appendFormatV(buffer_, format, args);
+  vprintf(format, args);
   va_end(args);
+}
+
+void OutBuffer::vprintf(const char* format, va_list args) {
+  appendFormatV(buffer_, format, args);
   maybeFlush();
 }
 
