@@ -1,6 +1,7 @@
 #include "run/help.h"
 
 #include "base/banner.h"
+#include "base/version.h"
 
 namespace ornix {
 
@@ -28,7 +29,45 @@ constexpr const char kUsage[] =
     "? or /? or -h or help or no parameters - type this text\n"
     "default - all keys default and reading from ornix.ini\n";
 
+// What --help adds to the usage text: the words the usage text leaves out,
+// the exit statuses and where to read on.
+constexpr const char kMoreHelp[] =
+    "\n"
+    "More words:\n"
+    "month        - statistic for current month, start on the 1st\n"
+    "text         - report as plain text (the default)\n"
+    "nodial       - do not parse dial.log\n"
+    "diallog=file - dial log filename\n"
+    "maillog=file - mail log filename\n"
+    "error=file   - error log filename, default \"errors.log\"\n"
+    "--help       - type this text\n"
+    "--version    - type the version\n"
+    "\n"
+    "Keys and values are case-insensitive; file names keep their case, except on Windows.\n"
+    "The settings file (ornix.ini) and the group files (users.ini, ip.ini, mail.ini)\n"
+    "hold the other settings: log folder, period, filters, kb, shownull, urlLevel,\n"
+    "format, alias, sortOrder, url and the HTML colours.\n"
+    "\n"
+    "Exit status: 0 the report was written; 1 a log could not be read or a report\n"
+    "could not be written in full; 2 an invalid word, nothing read or written.\n"
+    "\n"
+    "Documentation: the manual page ornix(1), README.md and docs/ of the sources,\n"
+    "https://ornix.example.org/\n";
+
 }  // namespace
+
+void printHelp(RunSettings& settings, std::string& out) {
+  printUsage(settings, out);
+  out += kMoreHelp;
+}
+
+void printVersion(std::string& out) {
+  out += "ornix ";
+  out += kVersion;
+  out += '\n';
+  out += kBanner;
+  out += '\n';
+}
 
 void printUsage(RunSettings& settings, std::string& out) {
   out += kBanner;

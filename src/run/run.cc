@@ -73,9 +73,13 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   if (first.outcome == WordsOutcome::kVersion) return kExitOk;
   if (first.outcome == WordsOutcome::kInvalid) {
     diagnostics.printf("Error: invalid value in word \"%s\"\n", first.badWord.c_str());
+    if (first.expected != nullptr) diagnostics.printf("%s\n", first.expected);
     return kExitInvalidWord;
   }
   if (!settings.runSwitch) return kExitOk;
+  for (const std::string& word : first.unknownWords) {
+    diagnostics.printf("Warning: unknown word \"%s\" ignored\n", word.c_str());
+  }
 
   run.totals.runStart = toDateTime(env.clock.now());
   readSettingsFile(env.programDir, settings, run.store, run.mailAddressMap, diagnostics);

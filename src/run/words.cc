@@ -1,7 +1,6 @@
 #include "run/words.h"
 
 #include "base/ascii.h"
-#include "base/banner.h"
 #include "base/date_time.h"
 #include "base/whole_number.h"
 #include "platform/paths.h"
@@ -36,7 +35,13 @@ bool setDateTime(double& field, const RunSettings& s, const WordContext& w) {
 struct WordRule {
   std::string_view key;
   Setter apply;
+  // For a word whose value must convert: what the value should look like.
+  const char* expected = nullptr;
 };
+
+constexpr const char kExpectedDateTime[] =
+    "expected day.month.year hour:minute:second, as in 1.04.2000 23:00:05";
+constexpr const char kExpectedWholeNumber[] = "expected a whole number";
 
 constexpr WordRule kWordTable[] = {
     {"login", [](RunSettings& s, const WordContext& w) { s.scan.login = w.word.value; return true; }},
@@ -60,8 +65,10 @@ constexpr WordRule kWordTable[] = {
     {"fast", [](RunSettings& s, const WordContext&) { s.scan.scanMode = ScanMode::kFast; return true; }},
     {"ini", [](RunSettings& s, const WordContext& w) { s.ini = w.path(); return true; }},
     {"outdir", [](RunSettings& s, const WordContext& w) { s.report.outdir = w.path(); return true; }},
-    {"begin", [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.begin, s, w); }},
-    {"end", [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.end, s, w); }},
+    {"begin", [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.begin, s, w); },
+     kExpectedDateTime},
+    {"end", [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.end, s, w); },
+     kExpectedDateTime},
     {"today",
      [](RunSettings& s, const WordContext& w) {
        return setPeriod(s, w.today.date, w.today.date + 1);
@@ -79,7 +86,8 @@ constexpr WordRule kWordTable[] = {
        int32_t days = 0;
        if (!parseWholeNumber(w.word.value, days)) return false;
        return setPeriod(s, w.today.date - days, w.today.date);
-     }},
+     },
+     kExpectedWholeNumber},
     {"full",
      [](RunSettings& s, const WordContext&) {
        s.scan.dial = true;
@@ -89,7 +97,14 @@ constexpr WordRule kWordTable[] = {
      }},
 };
 
-constexpr std::string_view kHelpWords[] = {"?", "/?", "-h", "help", "--help"};
+constexpr std::string_view kHelpWords[] = {"?", "/?", "-h", "help"};
+
+const WordRule* findRule(std::string_view key) {
+  for (const WordRule& rule : kWordTable) {
+    if (rule.key == key) return &rule;
+  }
+  return nullptr;
+}
 
 bool isHelpWord(std::string_view key) {
   for (std::string_view help : kHelpWords) {
@@ -119,20 +134,27 @@ WordsResult applyWords(int pass, std::span<const std::string> words, const Today
       printUsage(settings, out);
       continue;
     }
+    if (pass == 1 && word.key == "--help") {
+      printHelp(settings, out);
+      continue;
+    }
     if (pass == 1 && word.key == "--version") {
-      out += kBanner;
-      out += '\n';
+      printVersion(out);
       result.outcome = WordsOutcome::kVersion;
       return result;
     }
-    for (const WordRule& rule : kWordTable) {
-      if (rule.key != word.key) continue;
-      if (!rule.apply(settings, WordContext{word, today})) {
-        result.outcome = WordsOutcome::kInvalid;
-        result.badWord = typed;
-        return result;
-      }
-      break;
+    const WordRule* rule = findRule(word.key);
+    if (rule == nullptr) {
+      // "default" is unknown too: the usage text offers it for a run on the
+      // settings file alone, which any unknown word gives.
+      if (pass == 1 && word.key != "default") result.unknownWords.push_back(typed);
+      continue;
+    }
+    if (!rule->apply(settings, WordContext{word, today})) {
+      result.outcome = WordsOutcome::kInvalid;
+      result.badWord = typed;
+      result.expected = rule->expected;
+      return result;
     }
   }
   return result;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/run_settings.h"
 
@@ -37,14 +38,18 @@ enum class WordsOutcome {
 
 struct WordsResult {
   WordsOutcome outcome = WordsOutcome::kProceed;
-  std::string badWord;  // the word as typed, for kInvalid
+  std::string badWord;     // the word as typed, for kInvalid
+  const char* expected = nullptr;  // for kInvalid: what its value should look like
+  // Pass 1: the words (as typed) that no rule knows, "default" left out.
+  std::vector<std::string> unknownWords;
 };
 
 // Applies `words` in order to `settings` (pass 1 or 2). Pass 1 also knows
 // the help words, which append the usage text to `out` and clear the run
-// switch, and --version, which appends the banner line to `out` and stops.
-// A bad begin, end or days value stops at that word. Unknown words are
-// ignored.
+// switch (--help appends the longer help), and --version, which appends the
+// version and banner lines to `out` and stops. A bad begin, end or days
+// value stops at that word. Unknown words change nothing; pass 1 lists
+// them.
 WordsResult applyWords(int pass, std::span<const std::string> words, const Today& today,
                        RunSettings& settings, std::string& out);
 

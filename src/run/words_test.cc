@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "base/version.h"
 
 namespace ornix {
 namespace {
@@ -159,12 +160,24 @@ TEST(WordsTest, HelpWordsPrintUsageInThePassOneOnly) {
   }
 }
 
+TEST(WordsTest, TheFirstPassListsTheUnknownWordsAsTyped) {
+  RunSettings s = defaults();
+  std::string out;
+  const std::vector<std::string> words = {"bgein=19.05.2015", "default", "Fromat=HTML", "DEFAULT",
+                                          "html", "=x"};
+  const WordsResult first = applyWords(1, words, kMonday, s, out);
+  EXPECT_EQ(WordsOutcome::kProceed, first.outcome);
+  EXPECT_EQ((std::vector<std::string>{"bgein=19.05.2015", "Fromat=HTML", "=x"}),
+            first.unknownWords);
+  EXPECT_TRUE(applyWords(2, words, kMonday, s, out).unknownWords.empty());
+}
+
 TEST(WordsTest, VersionStopsThePass) {
   RunSettings s = defaults();
   std::string out;
   const std::vector<std::string> words = {"--version", "html"};
   EXPECT_EQ(WordsOutcome::kVersion, applyWords(1, words, kMonday, s, out).outcome);
-  EXPECT_EQ("Tavrin Log Analyzer 2.11\n", out);
+  EXPECT_EQ("ornix " + std::string(kVersion) + "\nTavrin Log Analyzer 2.11\n", out);
   EXPECT_EQ(ReportFormat::kText, s.report.format);
 }
 

@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include <initializer_list>
+
 #include "base/date_time.h"
 #include "base/diagnostics.h"
 #include "platform/paths.h"
@@ -66,6 +68,18 @@ void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSetting
   }
 }
 
+// A word key's value that none of its words matches (the words compare
+// exactly, case included), kept for the warning; an empty value is none.
+void noteUnknownWord(std::string_view key, const std::string& value,
+                     std::initializer_list<std::string_view> words,
+                     std::vector<IniEntry>& unrecognised) {
+  if (value.empty()) return;
+  for (std::string_view word : words) {
+    if (value == word) return;
+  }
+  unrecognised.push_back(IniEntry{std::string(key), value});
+}
+
 }  // namespace
 
 std::string settingsDirectory(const std::string& programDir, std::string_view ini) {
@@ -74,7 +88,8 @@ std::string settingsDirectory(const std::string& programDir, std::string_view in
 
 // Each key's default, the value that holds when the file lacks the key,
 // stands beside the key here and nowhere else.
-void applySettingsFile(const IniFile& ini, RunSettings& s) {
+std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& s) {
+  std::vector<IniEntry> unrecognised;
   ScanSettings& scan = s.scan;
   ReportSettings& report = s.report;
   const std::string logDirectory = ini.readString("global", "LogDirectory", defaultLogDirectory());
@@ -90,7 +105,9 @@ void applySettingsFile(const IniFile& ini, RunSettings& s) {
       ini.readDateTime("report", "end", scan.currentYear, defaultDateTime(2100, 12, 31));
   readText(ini, "report", "login", "", scan.login);
   readText(ini, "report", "ip", "", scan.ip);
-  if (ini.readString("global", "scanmode", "full") == "fast") scan.scanMode = ScanMode::kFast;
+  const std::string scanMode = ini.readString("global", "scanmode", "full");
+  if (scanMode == "fast") scan.scanMode = ScanMode::kFast;
+  noteUnknownWord("scanmode", scanMode, {"fast", "full"}, unrecognised);
   readText(ini, "global", "outputDirectory", defaultOutputDirectory(), report.outdir);
 
   // No count of bytes per kilobyte below 1 makes sense; such a value counts
@@ -107,6 +124,7 @@ void applySettingsFile(const IniFile& ini, RunSettings& s) {
     report.format = ReportFormat::kHtml;
     report.cgi = true;
   }
+  noteUnknownWord("format", format, {"text", "html", "cgi"}, unrecognised);
   // These keys can only switch their setting one way; any other value leaves
   // what the built-in values or the first pass over the words made of it.
   if (ini.readInteger("report", "alias", 0) == 1) report.alias = true;
@@ -118,6 +136,7 @@ void applySettingsFile(const IniFile& ini, RunSettings& s) {
   if (sortOrder == "none") report.sortOrder = SortOrder::kNone;
   if (sortOrder == "traffic") report.sortOrder = SortOrder::kTraffic;
   if (sortOrder == "name") report.sortOrder = SortOrder::kName;
+  noteUnknownWord("sortOrder", sortOrder, {"none", "traffic", "name"}, unrecognised);
   scan.url = ini.readInteger("report", "url", 1) == 1;
 
   readText(ini, "html", "pagecolor", "#BDFDF0", report.pagecolor);
@@ -125,6 +144,7 @@ void applySettingsFile(const IniFile& ini, RunSettings& s) {
   readText(ini, "html", "headercolor", "#CCCCCC", report.headercolor);
   readText(ini, "html", "tablecolor", "#FFFFFF", report.tablecolor);
   readText(ini, "html", "tabletextcolor", "#000000", report.tabletextcolor);
+  return unrecognised;
 }
 
 LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings,
@@ -141,7 +161,10 @@ LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings
     settings.pop3 = settingsFilePath(dir, kDefaultPop3File);
     return status;
   }
-  applySettingsFile(ini, settings);
+  for (const IniEntry& value : applySettingsFile(ini, settings)) {
+    diagnostics.printf("Warning: %s: value \"%s\" of key %s not recognised, ignored\n",
+                       path.c_str(), value.value.c_str(), value.key.c_str());
+  }
   readGroupFiles(ini, dir, settings, store, mailAddressMap, diagnostics);
   settings.pop3 = settingsFilePath(dir, ini.readString("inifiles", "pop3", kDefaultPop3File));
   return status;

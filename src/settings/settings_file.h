@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/diagnostics.h"
 #include "settings/file_bytes.h"
@@ -28,8 +29,10 @@ std::string settingsDirectory(const std::string& programDir, std::string_view in
 // move their switch one way (dial, mail, alias: only 1 sets 1; http: only 0
 // sets 0), the word keys (scanmode, format, sortOrder) act only on their
 // exact words, and the log paths are LogDirectory followed directly by the
-// log names. Texts longer than their field are cut to it.
-void applySettingsFile(const IniFile& ini, RunSettings& settings);
+// log names. Texts longer than their field are cut to it. Returns the values
+// of the word keys that none of their words matched (not empty ones), with
+// the key's name as the program knows it (scanmode, format, sortOrder).
+std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& settings);
 
 // Reads the settings file named by `settings.ini` (looked up as
 // settingsDirectory says) into `settings`, then the user and computer group

@@ -127,6 +127,26 @@ TEST(SettingsFileTest, NumberSwitchAndWordKeys) {
   }
 }
 
+TEST(SettingsFileTest, WordKeysTellTheValuesTheyDoNotTake) {
+  RunSettings s = builtIn();
+  const std::vector<IniEntry> unrecognised = applySettingsFile(
+      IniFile("[global]\nscanmode=Fast\n[report]\nformat=HTML\nsortOrder=Name\n"), s);
+  ASSERT_EQ(3u, unrecognised.size());
+  EXPECT_EQ("scanmode", unrecognised[0].key);
+  EXPECT_EQ("Fast", unrecognised[0].value);
+  EXPECT_EQ("format", unrecognised[1].key);
+  EXPECT_EQ("HTML", unrecognised[1].value);
+  EXPECT_EQ("sortOrder", unrecognised[2].key);
+  EXPECT_EQ("Name", unrecognised[2].value);
+  // Every word a key takes, and an empty value, pass in silence.
+  for (const char* text : {"[global]\nscanmode=full\n[report]\nformat=cgi\nsortOrder=none",
+                           "[global]\nscanmode=fast\n[report]\nformat=text\nsortOrder=name",
+                           "[report]\nformat=html\nsortOrder=traffic", "[report]\nformat=\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(applySettingsFile(IniFile(text), s).empty());
+  }
+}
+
 TEST(SettingsFileTest, TextKeys) {
   using Field = std::string_view (*)(const RunSettings&);
   struct Case {

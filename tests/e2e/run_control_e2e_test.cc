@@ -33,7 +33,7 @@ constexpr char kUsage[] =
 
 TEST(RunControlE2eTest, NoWordsOrAHelpWordPrintsTheUsageAndNothingElse) {
   const std::vector<std::vector<std::string>> kCases = {
-      {}, {"help"}, {"login=x", "-h", "error=errors.log"}, {"/?"}, {"?"}, {"--help"}};
+      {}, {"help"}, {"login=x", "-h", "error=errors.log"}, {"/?"}, {"?"}};
   for (const auto& words : kCases) {
     TempFolder dir;
     const RunResult r = runOrnix(words, dir.path());
@@ -44,22 +44,49 @@ TEST(RunControlE2eTest, NoWordsOrAHelpWordPrintsTheUsageAndNothingElse) {
   }
 }
 
-TEST(RunControlE2eTest, VersionPrintsTheBanner) {
+// --help: the usage text as the help words print it, then what it leaves out.
+TEST(RunControlE2eTest, LongHelpStartsWithTheUsageText) {
   TempFolder dir;
-  const RunResult r = runOrnix({"--version", "error=errors.log"}, dir.path());
+  const RunResult r = runOrnix({"--HELP", "error=errors.log"}, dir.path());
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ("Tavrin Log Analyzer 2.11\n", r.out);
+  ASSERT_EQ(0u, r.out.find(kUsage));
+  const std::string more = r.out.substr(sizeof kUsage - 1);
+  for (const char* word : {"month ", "text ", "nodial ", "diallog=", "maillog=", "error=",
+                           "Exit status: 0", "ornix(1)"}) {
+    EXPECT_NE(std::string::npos, more.find(word)) << word;
+  }
   EXPECT_EQ("", r.err);
   EXPECT_FALSE(fileExists(dir.file("errors.log")));
 }
 
-TEST(RunControlE2eTest, AnInvalidPeriodValueStopsTheRun) {
+TEST(RunControlE2eTest, VersionPrintsTheVersionAndTheBanner) {
   TempFolder dir;
-  const RunResult r = runOrnix({"Begin=31.02.2000", "error=errors.log"}, dir.path());
-  EXPECT_EQ(2, r.status);
-  EXPECT_EQ("", r.out);
-  EXPECT_EQ("Error: invalid value in word \"Begin=31.02.2000\"\n", r.err);
+  const RunResult r = runOrnix({"--version", "error=errors.log"}, dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("ornix " ORNIX_VERSION "\nTavrin Log Analyzer 2.11\n", r.out);
+  EXPECT_EQ("", r.err);
   EXPECT_FALSE(fileExists(dir.file("errors.log")));
+}
+
+TEST(RunControlE2eTest, AnInvalidValueStopsTheRunAndSaysWhatWasExpected) {
+  struct Case {
+    const char* word;
+    const char* expected;
+  };
+  constexpr Case kCases[] = {
+      {"Begin=31.02.2000",
+       "expected day.month.year hour:minute:second, as in 1.04.2000 23:00:05\n"},
+      {"end=yesterday", "expected day.month.year hour:minute:second, as in 1.04.2000 23:00:05\n"},
+      {"days=7x", "expected a whole number\n"},
+  };
+  for (const Case& c : kCases) {
+    TempFolder dir;
+    const RunResult r = runOrnix({c.word, "error=errors.log"}, dir.path());
+    EXPECT_EQ(2, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("Error: invalid value in word \"" + std::string(c.word) + "\"\n" + c.expected, r.err);
+    EXPECT_FALSE(fileExists(dir.file("errors.log")));
+  }
 }
 
 TEST(RunControlE2eTest, TheErrorLogIsCreatedAnew) {
