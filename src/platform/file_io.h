@@ -23,6 +23,15 @@ bool seekTo(std::FILE* file, int64_t offset);
 // reading it); -1 when it cannot be had.
 int64_t fileSizeOf(const std::string& path);
 
+// What stands at `path`, from the file system, without opening it (opening
+// a FIFO would wait for a writer).
+enum class FileKind {
+  kNone,     // nothing, or it cannot be looked at
+  kRegular,  // a regular file (or a link to one)
+  kOther,    // a directory, a device, a FIFO, a socket
+};
+FileKind fileKindOf(const std::string& path);
+
 }  // namespace ornix
 
 #endif  // ORNIX_PLATFORM_FILE_IO_H_

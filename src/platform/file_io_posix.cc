@@ -22,4 +22,10 @@ int64_t fileSizeOf(const std::string& path) {
   return static_cast<int64_t>(info.st_size);
 }
 
+FileKind fileKindOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return FileKind::kNone;
+  return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
+}
+
 }  // namespace ornix

@@ -18,4 +18,10 @@ int64_t fileSizeOf(const std::string& path) {
   return static_cast<int64_t>(info.st_size);
 }
 
+FileKind fileKindOf(const std::string& path) {
+  struct _stat64 info {};
+  if (_stat64(path.c_str(), &info) != 0) return FileKind::kNone;
+  return (info.st_mode & _S_IFMT) == _S_IFREG ? FileKind::kRegular : FileKind::kOther;
+}
+
 }  // namespace ornix

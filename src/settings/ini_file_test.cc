@@ -175,10 +175,15 @@ TEST(IniFileTest, KeysWithEmptyValuesStillTakeRoomInTheKeyList) {
   EXPECT_EQ("v", IniFile(text).readString("s", std::string(83, 'z'), ""));
 }
 
-TEST(IniFileTest, LoadReportsMissingAndUnreadableFiles) {
+TEST(IniFileTest, LoadReportsMissingUnreadableAndRefusedFiles) {
   test_support::TempFolder folder;
   const std::string path = folder.write("a.ini", "[s]\nk=v\n");
   std::filesystem::create_directory(folder.path() + "dir.ini");
+  // Sparse files just over and exactly at the size limit.
+  folder.write("huge.ini", "[s]\nk=v\n");
+  std::filesystem::resize_file(folder.path() + "huge.ini", kMaxSettingsBytes + 1);
+  folder.write("limit.ini", "[s]\nk=v\n");
+  std::filesystem::resize_file(folder.path() + "limit.ini", kMaxSettingsBytes);
   struct Case {
     std::string path;
     LoadStatus status;
@@ -188,7 +193,10 @@ TEST(IniFileTest, LoadReportsMissingAndUnreadableFiles) {
       {path, LoadStatus::kLoaded, "v"},
       {folder.path() + "none.ini", LoadStatus::kMissing, "-"},
       {folder.path() + "none/a.ini", LoadStatus::kMissing, "-"},
-      {folder.path() + "dir.ini", LoadStatus::kUnreadable, "-"},
+      {folder.path() + "dir.ini", LoadStatus::kNotAFile, "-"},
+      {"/dev/zero", LoadStatus::kNotAFile, "-"},  // would never end
+      {folder.path() + "huge.ini", LoadStatus::kTooLarge, "-"},
+      {folder.path() + "limit.ini", LoadStatus::kLoaded, "v"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);

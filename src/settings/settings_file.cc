@@ -56,13 +56,18 @@ void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSetting
                                        {"ip", "ip.ini", ClientList::kComputers}};
   for (const GroupFile& file : kGroupFiles) {
     const std::string name = ini.readString("inifiles", file.key, file.fallback);
-    if (readGroupFile(settingsFilePath(dir, name), store, file.list) != LoadStatus::kLoaded) {
+    const std::string path = settingsFilePath(dir, name);
+    const LoadStatus status = readGroupFile(path, store, file.list);
+    if (status != LoadStatus::kLoaded) {
+      diagnostics.printf("%s", refusalMessage(path, status).c_str());
       diagnostics.printf("Error: file %s not found! All users options ignored.\n\n", name.c_str());
     }
   }
   if (!settings.scan.mail) return;
   const std::string path = settingsFilePath(dir, ini.readString("inifiles", "mail", "mail.ini"));
-  if (readMailboxFile(path, mailAddressMap) != LoadStatus::kLoaded) {
+  const LoadStatus status = readMailboxFile(path, mailAddressMap);
+  if (status != LoadStatus::kLoaded) {
+    diagnostics.printf("%s", refusalMessage(path, status).c_str());
     diagnostics.printf("Error: file %s not found! Email addresses processing as separated users.\n\n",
                        path.c_str());
   }
@@ -155,6 +160,8 @@ LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings
   IniFile ini;
   const LoadStatus status = loadIniFile(path, ini);
   if (status != LoadStatus::kLoaded) {
+    // A file refused for what it is counts as missing, after its own message.
+    diagnostics.printf("%s", refusalMessage(path, status).c_str());
     diagnostics.printf("Error: file %s not found! All options set default.\n\n", settings.ini.c_str());
     // The account table does not depend on the settings file, as the
     // registry it stands for does not.
