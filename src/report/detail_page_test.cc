@@ -217,8 +217,9 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
   };
   visit("siteA/", 500);
   visit("siteB/", 204800);
-  visit("SITEA/", 999999);  // a later visit keeps the first figure
+  visit("SITEA/", 999999);  // a later visit adds to the first one
   visit("javascript:alert(1)", 2048);
+  store.finishSites();
   RunTotals totals;
   RunSettings settings = exampleSettings(folder.path());
   for (const int32_t url : {1, 0}) {
@@ -226,9 +227,9 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
     Diagnostics diagnostics;
   HtmlReportContext context{settings, store, totals, 1, fixedNow(), diagnostics};
     writeDetailPage(store.users()[0], "User", context);
-    EXPECT_EQ(url == 1 ? trafficRow(" siteB/", " siteB/", "       200 kb") +
-                             trafficRow("#", " javascript:alert(1)", "         2 kb") +
-                             trafficRow(" siteA/", " siteA/", "       500 b")
+    EXPECT_EQ(url == 1 ? trafficRow(" siteA/", " siteA/", "       977 kb") +
+                             trafficRow(" siteB/", " siteB/", "       200 kb") +
+                             trafficRow("#", " javascript:alert(1)", "         2 kb")
                        : "",
               rowsOf(folder.read("anna.htm")));
   }

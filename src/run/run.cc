@@ -100,6 +100,7 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     scanHttpLog(settings.httplog.str(), scan, run.entry, run.store, run.totals, *errors);
   }
 
+  run.store.finishSites();
   run.store.sortGroupMembers(settings.report.sortOrder);
   if (settings.report.sortOrder == SortOrder::kName) sortDialConnectionsByName(run.dialConnections);
 

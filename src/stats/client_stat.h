@@ -13,9 +13,11 @@
 namespace ornix {
 
 // One visited site of a record: the site's text (an id into the store's site
-// table, see StatsStore::siteText) and the byte count of the entry that first
-// filed it, truncated to a whole number. The reports print that number as
-// the 15-digit zero-padded text "%015lld".
+// table, see StatsStore::siteText) and the sum of the byte counts of the
+// entries that filed it, each truncated to a whole number, the sum held at
+// the 64-bit range. The store keeps the running sums with the site and sets
+// `bytes` in StatsStore::finishSites. The reports print that number as the
+// 15-digit zero-padded text "%015lld".
 struct SiteVisit {
   uint32_t site = 0;
   int64_t bytes = 0;
@@ -30,7 +32,6 @@ struct StoreLink {
   ClientStat* group = nullptr;
   uint32_t groupIndex = 0;
   uint32_t memberIndex = 0;
-  uint32_t lastSite = 0;  // 1 + the folded site id last filed or found, 0: none
   bool linked = false;
   bool nameFolded = false;
 };

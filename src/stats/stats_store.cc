@@ -8,7 +8,7 @@
 #include "base/ascii.h"
 #include "base/error_log.h"
 #include "base/text_index.h"
-#include "stats/id_set.h"
+#include "stats/id_map.h"
 
 namespace ornix {
 
@@ -62,6 +62,13 @@ struct SiteIds {
   uint32_t site = 0;
   uint32_t folded = 0;
 };
+
+// a + b, held at the 64-bit range where the sum would leave it.
+int64_t saturatingSum(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
 
 int64_t truncatedBytes(long double received) {
   // Beyond the 64-bit range the count saturates; the check below reports it.
@@ -131,6 +138,7 @@ struct StatsStore::Impl {
   uint32_t nextId = 1;
 
   std::vector<std::string> siteTexts;  // by site id
+  std::vector<uint32_t> foldedSites;   // by site id: its folded id
   TextIndex<SiteIds> siteByText;
   TextIndex<uint32_t> foldedSiteByText;
   // The site of the previous lookup (the four records of a line file the
@@ -138,7 +146,8 @@ struct StatsStore::Impl {
   std::string lastSiteText;
   SiteIds lastSite;
   bool haveLastSite = false;
-  std::vector<IdSet> visitorsOfSite;  // by folded site id: the records that filed it
+  // By folded site id: the records that filed it, each with its byte sum.
+  std::vector<IdMap> visitorsOfSite;
 
   RecordList& recordList(ClientList list) {
     return list == ClientList::kUsers ? users : computers;
@@ -174,6 +183,7 @@ SiteIds StatsStore::Impl::siteIds(std::string_view text) {
     std::string folded(text);
     foldInPlace(folded.data(), folded.size());
     ids.folded = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size()));
+    foldedSites.push_back(ids.folded);
     if (ids.folded == visitorsOfSite.size()) visitorsOfSite.emplace_back();
     siteByText.add(text, ids);
   }
@@ -186,13 +196,11 @@ SiteIds StatsStore::Impl::siteIds(std::string_view text) {
 void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors) {
   const SiteIds ids = siteIds(entry.site.view());
   const uint32_t folded = ids.folded;
-  // A client's lines come in runs on one site: the last site it filed needs
-  // no look-up. A site's bytes are those of its first visit.
-  if (record.storeLink.lastSite == folded + 1) return;
-  record.storeLink.lastSite = folded + 1;
-  if (!visitorsOfSite[folded].insert(record.storeLink.id)) return;
+  bool inserted = false;
+  int64_t& total = visitorsOfSite[folded].findOrInsert(record.storeLink.id, inserted);
+  if (inserted) record.sites.push_back(SiteVisit{ids.site, 0});
   const int64_t bytes = truncatedBytes(entry.received);
-  record.sites.push_back(SiteVisit{ids.site, bytes});
+  total = saturatingSum(total, bytes);
   if (static_cast<long double>(bytes) != entry.received) {
     reportConvertingError(entry, bytes, errors);
   }
@@ -350,6 +358,21 @@ const std::vector<GroupStat*>& StatsStore::computerGroups() const {
 std::string_view StatsStore::siteText(uint32_t site) const {
   return site < impl_->siteTexts.size() ? std::string_view(impl_->siteTexts[site])
                                         : std::string_view();
+}
+
+void StatsStore::finishSites() {
+  const auto finish = [this](std::deque<ClientStat>& records) {
+    for (ClientStat& record : records) {
+      for (SiteVisit& visit : record.sites) {
+        const int64_t* sum =
+            impl_->visitorsOfSite[impl_->foldedSites[visit.site]].find(record.storeLink.id);
+        visit.bytes = sum != nullptr ? *sum : 0;
+      }
+    }
+  };
+  finish(impl_->computers.records);
+  finish(impl_->users.records);
+  finish(impl_->groupRecords);
 }
 
 void StatsStore::sortGroupMembers(SortOrder sortOrder) {

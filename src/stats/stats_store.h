@@ -56,6 +56,11 @@ class StatsStore {
   // The text of a site id of SiteVisit.
   std::string_view siteText(uint32_t site) const;
 
+  // Sets the byte sum of every visited site of every record (SiteVisit::bytes)
+  // from the running sums the store keeps with the sites. Call once the logs
+  // are read, before the records' sites are looked at.
+  void finishSites();
+
   // Sorts the members of every group by `sortOrder` (kTraffic: received,
   // largest first; kName: name, byte-wise ascending; kNone: nothing).
   // Stable. Call after the logs are read: no newrec may follow.

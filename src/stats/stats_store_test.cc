@@ -36,8 +36,15 @@ class StatsStoreTest : public testing::Test {
     store_.newrec(user, ClientList::kUsers, entry_, collectSites, errors_);
   }
 
-  const ClientStat& user(size_t i) { return store_.users()[i]; }
-  const GroupStat& userGroup(size_t i) { return *store_.userGroups()[i]; }
+  // A record as the reports see it, once the logs are read.
+  const ClientStat& user(size_t i) {
+    store_.finishSites();
+    return store_.users()[i];
+  }
+  const GroupStat& userGroup(size_t i) {
+    store_.finishSites();
+    return *store_.userGroups()[i];
+  }
 
   StatsStore store_;
   LogEntry entry_;
@@ -133,7 +140,9 @@ TEST_F(StatsStoreTest, ComputersUseTheComputerGroups) {
   EXPECT_TRUE(store_.users().empty());
 }
 
-TEST_F(StatsStoreTest, SitesAreFiledOnlyWhenCollectedAndOnlyOnFirstVisit) {
+// A site is filed once per record, on its first visit, and every visit
+// that files it adds its bytes.
+TEST_F(StatsStoreTest, SitesAreFiledOnceWhenCollectedAndSumTheirVisits) {
   count("john", 500, "http://srv/", false);
   EXPECT_TRUE(user(0).sites.empty());
   count("john", 700, "http://srv/", true);
@@ -141,15 +150,17 @@ TEST_F(StatsStoreTest, SitesAreFiledOnlyWhenCollectedAndOnlyOnFirstVisit) {
   count("john", 50, "http://other/", true);
   ASSERT_EQ(2u, user(0).sites.size());
   EXPECT_EQ("http://srv/", store_.siteText(user(0).sites[0].site));
-  EXPECT_EQ(700, user(0).sites[0].bytes);
+  EXPECT_EQ(1600, user(0).sites[0].bytes);  // the uncollected 500 not among them
   EXPECT_EQ("http://other/", store_.siteText(user(0).sites[1].site));
+  EXPECT_EQ(50, user(0).sites[1].bytes);
   ASSERT_EQ(2u, userGroup(0).sites.size());  // the group files sites too
-  EXPECT_EQ(700, userGroup(0).sites[0].bytes);
+  EXPECT_EQ(1600, userGroup(0).sites[0].bytes);
   EXPECT_EQ("", errors_.text());
 }
 
 // A site seen again after another one (A, B, A) is found through the site's
-// visitors, not through the record's last site: it is not filed twice.
+// visitors, not through the record's last site: it is not filed twice, and
+// the later visit adds to the first one's entry.
 TEST_F(StatsStoreTest, ASiteVisitedAgainAfterAnotherIsFiledOnce) {
   count("john", 100, "http://a/", true);
   count("john", 200, "http://b/", true);
@@ -157,12 +168,13 @@ TEST_F(StatsStoreTest, ASiteVisitedAgainAfterAnotherIsFiledOnce) {
   count("mary", 800, "http://a/", true);
   ASSERT_EQ(2u, user(0).sites.size());
   EXPECT_EQ("http://a/", store_.siteText(user(0).sites[0].site));
-  EXPECT_EQ(100, user(0).sites[0].bytes);
+  EXPECT_EQ(500, user(0).sites[0].bytes);
   EXPECT_EQ("http://b/", store_.siteText(user(0).sites[1].site));
+  EXPECT_EQ(200, user(0).sites[1].bytes);
   ASSERT_EQ(1u, user(1).sites.size());  // mary's first visit of it
   EXPECT_EQ(800, user(1).sites[0].bytes);
   ASSERT_EQ(2u, userGroup(0).sites.size());  // Office: john and mary together
-  EXPECT_EQ(100, userGroup(0).sites[0].bytes);
+  EXPECT_EQ(1300, userGroup(0).sites[0].bytes);
 }
 
 TEST_F(StatsStoreTest, EachRecordKeepsTheFormItFirstSaw) {
@@ -182,19 +194,34 @@ TEST_F(StatsStoreTest, LinesThatSetNoSiteFileNone) {
   EXPECT_TRUE(user(0).sites.empty());
 }
 
+// Each entry's amount is cut to a whole number on its own, and each one
+// that is not whole is reported, on its first visit and on later ones.
 TEST_F(StatsStoreTest, AFractionalByteCountIsReportedAsAConvertingError) {
   count("john", 1234.5L, "http://srv/", true);
+  count("john", 10, "http://srv/", true);
+  count("john", 0.75L, "http://srv/", true);
   ASSERT_EQ(1u, user(0).sites.size());
-  EXPECT_EQ(1234, user(0).sites[0].bytes);
-  const std::string line =
+  EXPECT_EQ(1244, user(0).sites[0].bytes);
+  const std::string first =
       "http://srv/ converting error! 000000000001234 :     1234.5000000 1234 0.5\n";
-  EXPECT_EQ(line + line, errors_.text());  // once for the user, once for its group
+  const std::string third =
+      "http://srv/ converting error! 000000000000000 :        0.7500000 0 0.75\n";
+  // Once for the user, once for its group.
+  EXPECT_EQ(first + first + third + third, errors_.text());
 }
 
-TEST_F(StatsStoreTest, AByteCountBeyond64BitsSaturates) {
+TEST_F(StatsStoreTest, SiteSumsHoldAtThe64BitRange) {
   count("john", 1e30L, "http://srv/", true);
   EXPECT_EQ(INT64_MAX, user(0).sites[0].bytes);
   EXPECT_NE(std::string::npos, errors_.text().find(" converting error! 9223372036854775807 : "));
+  count("john", 5, "http://srv/", true);  // the sum stays at the limit
+  EXPECT_EQ(INT64_MAX, user(0).sites[0].bytes);
+  count("mary", 9.0e18L, "http://srv/", true);
+  count("mary", 9.0e18L, "http://srv/", true);  // whole amounts whose sum overflows
+  EXPECT_EQ(INT64_MAX, user(1).sites[0].bytes);
+  count("Anna", -9.0e18L, "http://srv/", true);
+  count("Anna", -9.0e18L, "http://srv/", true);
+  EXPECT_EQ(INT64_MIN, user(2).sites[0].bytes);
 }
 
 TEST_F(StatsStoreTest, SortingMembersIsStable) {

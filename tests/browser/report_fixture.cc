@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
   totals.relaySentBytes = 2300;
   totals.relaySentMessages = 1;
   totals.bytesScanned = 4096;
+  store.finishSites();
   store.sortGroupMembers(settings.report.sortOrder);
 
   ornix::DialConnections dials(1);

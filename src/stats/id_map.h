@@ -1,0 +1,103 @@
+// IdMap: the records that filed one visited site, each with the running
+// sum of the bytes its entries brought from that site. The store keeps one
+// per site, so that the four records a log line reaches (client, user and
+// their groups) add to the same small structure rather than to four lists
+// of their own. Few ids are an open-addressing table; once an array indexed
+// by id takes no more room than twice that table, it is that array, and the
+// cells of one line fall within a few cache lines.
+#ifndef ORNIX_STATS_ID_MAP_H_
+#define ORNIX_STATS_ID_MAP_H_
+
+#include <cstdint>
+#include <memory>
+
+namespace ornix {
+
+class IdMap {
+ public:
+  // The sum of `id` (non-zero), made 0 when the id is new; `inserted` says
+  // which. The reference is valid until the next call.
+  int64_t& findOrInsert(uint32_t id, bool& inserted) {
+    if (dense_ && id < capacity_) {
+      Cell& cell = cells_[id];
+      inserted = cell.id == 0;
+      if (inserted) add(cell, id);
+      return cell.sum;
+    }
+    if (!dense_ && (uint64_t{size_} + 1) * 4 <= uint64_t{capacity_} * 3) {
+      Cell& cell = findSlot(id);
+      inserted = cell.id == 0;
+      if (inserted) add(cell, id);
+      return cell.sum;
+    }
+    // Out of room, or an id beyond the array.
+    reorganize(id);
+    return findOrInsert(id, inserted);
+  }
+
+  // The sum of `id`, or nullptr when it never filed the site.
+  const int64_t* find(uint32_t id) const {
+    if (capacity_ == 0) return nullptr;
+    if (dense_) return id < capacity_ && cells_[id].id != 0 ? &cells_[id].sum : nullptr;
+    const Cell& cell = const_cast<IdMap*>(this)->findSlot(id);
+    return cell.id != 0 ? &cell.sum : nullptr;
+  }
+
+  uint32_t size() const { return size_; }
+
+ private:
+  struct Cell {
+    uint32_t id = 0;  // 0: free (in the array: the cell's own id once present)
+    int64_t sum = 0;
+  };
+  static constexpr uint32_t kInitialSlots = 4;  // a power of two: most sites have few visitors
+
+  void add(Cell& cell, uint32_t id) {
+    cell.id = id;
+    cell.sum = 0;
+    ++size_;
+    if (id > largest_) largest_ = id;
+  }
+
+  Cell& findSlot(uint32_t id) {
+    const uint32_t mask = capacity_ - 1;
+    for (uint32_t i = (id * 0x9e3779b1u) >> 7 & mask;; i = (i + 1) & mask) {
+      if (cells_[i].id == id || cells_[i].id == 0) return cells_[i];
+    }
+  }
+
+  // The layout for one more id, `id` among them: the array while it takes
+  // no more room than twice a table would (it only grows), else a table.
+  void reorganize(uint32_t id) {
+    const uint32_t largest = id > largest_ ? id : largest_;
+    uint64_t tableSlots = kInitialSlots;
+    while ((uint64_t{size_} + 1) * 4 > tableSlots * 3) tableSlots *= 2;
+    uint64_t cells = uint64_t{largest} + 1;
+    if (dense_ && cells < 2 * uint64_t{capacity_}) cells = 2 * uint64_t{capacity_};
+    const bool dense = cells <= UINT32_MAX && cells <= 2 * tableSlots;
+    rebuild(dense, static_cast<uint32_t>(dense ? cells : tableSlots));
+  }
+
+  void rebuild(bool dense, uint32_t capacity) {
+    const std::unique_ptr<Cell[]> old = std::move(cells_);
+    const uint32_t oldCapacity = capacity_;
+    dense_ = dense;
+    capacity_ = capacity;
+    cells_.reset(new Cell[capacity]());
+    for (uint32_t i = 0; i < oldCapacity; ++i) {
+      if (old[i].id == 0) continue;
+      Cell& cell = dense ? cells_[old[i].id] : findSlot(old[i].id);
+      cell = old[i];
+    }
+  }
+
+  std::unique_ptr<Cell[]> cells_;  // the table, or the array indexed by id
+  uint32_t capacity_ = 0;          // cells
+  uint32_t size_ = 0;
+  uint32_t largest_ = 0;  // the largest id ever added
+  bool dense_ = false;
+};
+
+}  // namespace ornix
+
+#endif  // ORNIX_STATS_ID_MAP_H_

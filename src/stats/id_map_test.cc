@@ -1,0 +1,60 @@
+#include "stats/id_map.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
+namespace ornix {
+namespace {
+
+// Sequences that take the map through its layouts (a table, an array that
+// grows, an array that turns back into a table): every call answers as a
+// plain map does, and every sum keeps what was added to it.
+TEST(IdMapTest, AnswersAsAPlainMap) {
+  std::mt19937 random(7);
+  const auto uniform = [&random](uint32_t from, uint32_t to) {
+    return std::uniform_int_distribution<uint32_t>(from, to)(random);
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> ids;
+  };
+  std::vector<Case> cases;
+  Case rising{"ids in order of creation, each twice", {}};
+  for (uint32_t id = 1; id <= 5000; ++id) rising.ids.insert(rising.ids.end(), {id, id});
+  cases.push_back(rising);
+  Case sparse{"ids far apart", {}};
+  for (int i = 0; i < 3000; ++i) sparse.ids.push_back(uniform(1, UINT32_MAX));
+  cases.push_back(sparse);
+  Case beyond{"a dense run, then ids far beyond it, then more of the run", {}};
+  for (int i = 0; i < 4000; ++i) beyond.ids.push_back(uniform(1, 600));
+  for (int i = 0; i < 200; ++i) beyond.ids.push_back(uniform(1000000, 2000000));
+  for (int i = 0; i < 4000; ++i) beyond.ids.push_back(uniform(1, 3000));
+  cases.push_back(beyond);
+  cases.push_back(Case{"the largest id", {UINT32_MAX, 1, UINT32_MAX, 2}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IdMap map;
+    std::map<uint32_t, int64_t> expected;
+    for (uint32_t i = 0; i < c.ids.size(); ++i) {
+      const bool added = expected.emplace(c.ids[i], 0).second;
+      expected[c.ids[i]] += i;
+      bool inserted = false;
+      int64_t& sum = map.findOrInsert(c.ids[i], inserted);
+      ASSERT_EQ(added, inserted) << i << ": " << c.ids[i];
+      sum += i;
+    }
+    EXPECT_EQ(expected.size(), map.size());
+    for (const auto& [id, sum] : expected) {
+      const int64_t* found = map.find(id);
+      ASSERT_NE(nullptr, found) << id;
+      EXPECT_EQ(sum, *found) << id;
+    }
+    EXPECT_EQ(nullptr, map.find(0x7ffffffe));
+  }
+}
+
+}  // namespace
+}  // namespace ornix
