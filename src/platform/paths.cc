@@ -1,5 +1,8 @@
 #include "platform/paths.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace ornix {
 
 bool holdsPathSeparator(std::string_view text) {
@@ -14,6 +17,14 @@ std::string directoryOf(std::string_view path) {
     if (isPathSeparator(path[i - 1])) return std::string(path.substr(0, i));
   }
   return {};
+}
+
+bool makeDirectories(const std::string& path, std::string& reason) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (!error && std::filesystem::is_directory(path, error)) return true;
+  reason = error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
+  return false;
 }
 
 }  // namespace ornix

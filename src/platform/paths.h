@@ -28,6 +28,11 @@ bool fileNamesIgnoreCase();
 // The separator of the built-in directory defaults.
 char preferredSeparator();
 
+// Creates the directory `path` with every missing parent; an existing one
+// is fine. Returns false with the system's reason in `reason` when it cannot
+// be made (or a file stands in its place).
+bool makeDirectories(const std::string& path, std::string& reason);
+
 }  // namespace ornix
 
 #endif  // ORNIX_PLATFORM_PATHS_H_

@@ -6,6 +6,7 @@
 
 #include "base/date_time.h"
 #include "base/diagnostics.h"
+#include "platform/paths.h"
 #include "base/error_log.h"
 #include "base/out_buffer.h"
 #include "logs/dial_reader.h"
@@ -85,6 +86,12 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   readSettingsFile(env.programDir, settings, run.store, run.mailAddressMap, diagnostics);
   out.clear();
   applyWords(2, words, today, settings, out);  // every value converted in pass 1
+  // The page names are appended to the output folder: without its final
+  // separator they would land beside it under prefixed names.
+  FixedText<256>& outdir = settings.report.outdir;
+  if (!outdir.empty() && !isPathSeparator(outdir.view().back())) {
+    outdir = std::string(outdir.view()) + preferredSeparator();
+  }
 
   std::unique_ptr<ErrorLog> errors = openErrorLog(settings, env, diagnostics);
   const ScanSettings& scan = settings.scan;
@@ -107,6 +114,11 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   int status = kExitOk;
   const double now = toDateTime(env.clock.now());
   if (settings.report.format != ReportFormat::kText) {
+    std::string reason;
+    if (!outdir.empty() && !makeDirectories(outdir.str(), reason)) {
+      diagnostics.printf("Error: cannot create %s: %s\n", outdir.c_str(), reason.c_str());
+      status = kExitReportNotWritten;
+    }
     if (!writeHtmlReport(settings, run.store, run.dialConnections, run.totals, now, env.out,
                          diagnostics)) {
       status = kExitReportNotWritten;

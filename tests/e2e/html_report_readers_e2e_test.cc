@@ -98,18 +98,16 @@ TEST(HtmlReportReadersE2eTest, CgiFromTheSettingsFile) {
   }
 }
 
-TEST(HtmlReportReadersE2eTest, AMissingOutputFolderFailsTheRun) {
+TEST(HtmlReportReadersE2eTest, AMissingOutputFolderIsMade) {
   TempFolder dir;
   const std::string out = dir.file("missing/");
   const RunResult r = runScenario("office", dir, out);
-  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(0, r.status);
   EXPECT_EQ("", r.out);
+  EXPECT_EQ("", r.err);
   for (const char* page : {"report.htm", "LAN.htm", "anna.htm", "office1.htm"}) {
-    EXPECT_NE(std::string::npos,
-              r.err.find("Error: cannot create " + out + page + ": No such file or directory\n"))
-        << r.err;
+    EXPECT_TRUE(fileExists(out + page)) << page;
   }
-  EXPECT_EQ("errors.log\n", listing(dir.path()));
 }
 
 // Every element of the report's pages; any other tag was injected.

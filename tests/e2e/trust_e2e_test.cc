@@ -1,0 +1,139 @@
+// Figures users can trust and failures they can see, through the built
+// program: each case gives the exit status, what standard error says and the
+// figures or files it concerns, with the unchanged behaviour beside it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_util.h"
+
+namespace ornix::e2e {
+namespace {
+
+// A settings file naming the logs and the output folder of `dir`, with the
+// group files users.ini and ip.ini beside it.
+void writeSettings(const TempFolder& dir, const std::string& report = "") {
+  writeFile(dir.file("ornix.ini"), "[global]\nLogDirectory=" + dir.path() +
+                                       "\nerrors=errors.log\noutputDirectory=" + dir.path() +
+                                       "out/\n[report]\nbegin=01.05.2015\nend=31.05.2015\n"
+                                       "dial=0\nmail=0\nurl=1\n" +
+                                       report);
+  writeFile(dir.file("users.ini"), "[Staff]\nanna=Anna\n[Others]\n");
+  writeFile(dir.file("ip.ini"), "[Office]\n10.0.0.1=Desk\n[Others]\n");
+}
+
+std::string line(const std::string& client, const std::string& login, const std::string& stamp,
+                 const std::string& request, const std::string& bytes) {
+  return client + " - " + login + " [" + stamp + " +0200] \"" + request + " HTTP/1.1\" 200 " +
+         bytes + "\n";
+}
+
+// The site rows of a detail page: the text between each row's site and its
+// byte figure, as "site=figure" lines.
+std::string siteFigures(const std::string& page) {
+  std::string rows;
+  const std::string siteStart = "&nbsp;  ";
+  const std::string figureStart = "<p align=\"right\">&nbsp;";
+  for (size_t at = page.find(figureStart); at != std::string::npos;
+       at = page.find(figureStart, at + 1)) {
+    const size_t site = page.rfind(siteStart, at);
+    const size_t siteEnd = page.find(" &nbsp;", site + siteStart.size());
+    const size_t figureEnd = page.find(" &nbsp;", at + figureStart.size());
+    if (site == std::string::npos || siteEnd > at || figureEnd == std::string::npos) continue;
+    std::string figure = page.substr(at + figureStart.size(), figureEnd - at - figureStart.size());
+    figure.erase(0, figure.find_first_not_of(' '));
+    rows += page.substr(site + siteStart.size(), siteEnd - site - siteStart.size()) + "=" +
+            figure + "\n";
+  }
+  return rows;
+}
+
+// Site byte counts: the sum of every GET of the site, not the first one's.
+TEST(TrustE2eTest, ASiteShowsTheBytesOfAllItsRequests) {
+  TempFolder dir;
+  writeSettings(dir);
+  writeFile(dir.file("http.log"),
+            line("10.0.0.1", "anna", "18/May/2015:10:00:00", "GET http://video/a", "10240") +
+                line("10.0.0.1", "anna", "18/May/2015:10:00:01", "GET http://news/a", "2048") +
+                line("10.0.0.1", "anna", "18/May/2015:10:00:02", "GET http://video/b", "20480") +
+                line("10.0.0.1", "anna", "18/May/2015:10:00:03", "POST http://video/c", "9999") +
+                line("10.0.0.1", "anna", "18/May/2015:10:00:04", "GET http://video/d", "1024"));
+  const RunResult r = runOrnix({"ini=" + dir.file("ornix.ini"), "html"}, dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.err);
+  // Three GETs of the video site (the POST files none); the news site, seen
+  // once, as it always was.
+  EXPECT_EQ("http://video/=31 kb\nhttp://news/=2 kb\n", siteFigures(readFile(dir.file("out/anna.htm"))));
+  EXPECT_EQ(siteFigures(readFile(dir.file("out/anna.htm"))),
+            siteFigures(readFile(dir.file("out/10.0.0.1.htm"))));
+}
+
+// The sample data: frank's three requests to the video site.
+TEST(TrustE2eTest, TheSampleReportSumsFranksVideoSite) {
+  TempFolder dir;
+  const RunResult r =
+      runOrnix({"ini=" + sourcePath("examples/ornix.ini"), "error=" + dir.file("errors.log"), "full",
+                "html", "outdir=" + dir.path()},
+               sourcePath("examples"));
+  EXPECT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos,
+            siteFigures(readFile(dir.file("frank.htm"))).find("http://www.video.example/=66 560 kb\n"));
+}
+
+// Misspelt words and values: still ignored, but said so.
+TEST(TrustE2eTest, UnknownWordsAndValuesAreWarnedAbout) {
+  struct Case {
+    const char* settings;  // [report] lines of the settings file
+    std::vector<std::string> words;
+    std::string err;  // with FILE for the settings file's path
+  };
+  const Case kCases[] = {
+      {"", {"bgein=19.05.2015", "default"}, "Warning: unknown word \"bgein=19.05.2015\" ignored\n"},
+      {"", {"fromat=html", "Text"}, "Warning: unknown word \"fromat=html\" ignored\n"},
+      {"format=HTML\nsortOrder=Name\n", {},
+       "Warning: FILE: value \"HTML\" of key format not recognised, ignored\n"
+       "Warning: FILE: value \"Name\" of key sortOrder not recognised, ignored\n"},
+      {"format=text\nsortOrder=name\nformat=Html\n", {"default", "text"}, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.settings);
+    TempFolder dir;
+    writeSettings(dir, c.settings);
+    writeFile(dir.file("http.log"), "");
+    std::vector<std::string> words = {"ini=" + dir.file("ornix.ini")};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    const RunResult r = runOrnix(words, dir.path());
+    EXPECT_EQ(0, r.status);
+    std::string err = c.err;
+    for (size_t at; (at = err.find("FILE")) != std::string::npos;) {
+      err.replace(at, 4, dir.file("ornix.ini"));
+    }
+    EXPECT_EQ(err, r.err);
+    EXPECT_NE(std::string::npos, r.out.find("Summary proxy traffic"));  // written all the same
+  }
+}
+
+// The output folder: made when missing, parents too; a value without its
+// final separator is a folder all the same.
+TEST(TrustE2eTest, TheOutputFolderIsMadeAndEndsWithASeparator) {
+  for (const std::string folder : {"reports/2015/05/", "reports/h3"}) {
+    SCOPED_TRACE(folder);
+    TempFolder dir;
+    writeSettings(dir);
+    writeFile(dir.file("http.log"),
+              line("10.0.0.1", "anna", "18/May/2015:10:00:00", "GET http://video/a", "10240"));
+    const RunResult r =
+        runOrnix({"ini=" + dir.file("ornix.ini"), "html", "outdir=" + dir.file(folder)}, dir.path());
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("", r.err);
+    const std::string made = dir.file(folder.back() == '/' ? folder : folder + "/");
+    for (const char* page : {"report.htm", "anna.htm", "10.0.0.1.htm", "Staff.htm"}) {
+      EXPECT_TRUE(fileExists(made + page)) << page;
+    }
+    EXPECT_FALSE(fileExists(dir.file("reports/h3report.htm")));
+  }
+}
+
+}  // namespace
+}  // namespace ornix::e2e
