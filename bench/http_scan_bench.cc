@@ -1,22 +1,21 @@
 // The HTTP log under load: httpline alone on lines in memory, the line
 // reader alone and a plain block read of the same file for comparison, and
-// the whole scan (reader, parser, period test, store) over two generated
-// logs of about 128 MiB, with and without site lists: uniform traffic (the
-// store's worst case) and bursty traffic (as a proxy sees it). Run it with
-// --benchmark_repetitions for a warm page cache.
+// the whole scan (reader, parser, period test, store) over two logs of
+// about 128 MiB from tools/genlogs, with and without site lists: uniform
+// traffic (the store's worst case) and bursty traffic (as a proxy sees it).
+// Run it with --benchmark_repetitions for a warm page cache.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "base/error_log.h"
+#include "genlogs/http_log.h"
 #include "logs/http_line.h"
 #include "logs/http_scan.h"
 #include "logs/line_reader.h"
@@ -25,62 +24,45 @@
 
 namespace {
 
-constexpr int kClients = 300;
-constexpr int kSites = 3000;       // uniform traffic: every site as likely
-constexpr int kTailSites = 30000;  // bursty traffic: a few popular sites, a long tail
-constexpr int kOpenBursts = 8;     // bursty traffic: clients fetching at the same time
+namespace gen = ornix::genlogs;
+
+constexpr uint32_t kClients = 300;
+constexpr uint32_t kLogins = 150;
+constexpr uint32_t kSites = 3000;       // uniform traffic: every site as likely
+constexpr uint32_t kTailSites = 30000;  // bursty traffic: a few popular sites, a long tail
+constexpr uint32_t kOpenBursts = 8;     // bursty traffic: clients fetching at the same time
+constexpr uint64_t kSeed = 2002;
+constexpr size_t kLogBytes = size_t{128} << 20;
 
 enum class Traffic {
   kUniform,  // client and site drawn anew for every line: the store's worst case
   kBursty,   // clients fetch several objects of one site in a row, interleaved
 };
 
-// One line of the proxy's layout; `t` counts quarter seconds.
-void appendLine(std::string& text, std::mt19937& random, int t, int client, int site) {
-  const bool post = random() % 20 == 0;
-  char line[512];
-  t /= 4;
-  std::snprintf(line, sizeof line,
-                "10.0.%d.%d - user%d [%02d/May/2015:%02d:%02d:%02d +0200] \"%s "
-                "http://www.site%d.example/dir%u/page%u.html HTTP/1.1\" 200 %u\r\n",
-                client / 200, client % 200, client % 150, 1 + t / 86400 % 28, t / 3600 % 24,
-                t / 60 % 60, t % 60, post ? "POST" : "GET", site,
-                static_cast<unsigned>(random() % 50), static_cast<unsigned>(random() % 1000),
-                static_cast<unsigned>(random() % 200000));
-  text += line;
+// Writes the lines of the proxy's layout (tools/genlogs), about 120 bytes
+// each with CR-LF, over four weeks of May 2015. Uniform: 300 clients and
+// 3000 sites drawn at random for every line. Bursty: kOpenBursts clients at
+// a time, each fetching a page and its objects from one site in a row; sites
+// and clients follow a 1/rank law, over 30000 sites.
+void writeLines(size_t bytes, Traffic traffic, gen::TextOut& out) {
+  const bool uniform = traffic == Traffic::kUniform;
+  const gen::Names names(kClients, kLogins, uniform ? kSites : kTailSites);
+  gen::HttpLogOptions options;
+  options.traffic.seed = kSeed;
+  options.traffic.clients = kClients;
+  options.traffic.sites = names.sites();
+  options.traffic.uniform = uniform;
+  options.traffic.browsing = kOpenBursts;
+  options.bytes = bytes;
+  gen::writeHttpLog(options, names, gen::TimeSpan(16556, 28), out);  // from 1 May 2015
 }
 
-// Lines of the proxy's layout, about 115 bytes each. Uniform: 300 clients
-// and 3000 sites drawn at random for every line. Bursty: kOpenBursts
-// clients at a time, each fetching 1 to 16 objects of one site before it
-// moves on; the sites follow a 1/rank law over 30000 sites.
 std::string makeLines(size_t bytes, Traffic traffic) {
-  std::mt19937 random(2002);
   std::string text;
-  text.reserve(bytes + 4096);
-  struct Burst {
-    int client = 0;
-    int site = 0;
-    int left = 0;
-  };
-  Burst bursts[kOpenBursts];
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  const double logTail = std::log(static_cast<double>(kTailSites));
-  for (int t = 0; text.size() < bytes; ++t) {
-    if (traffic == Traffic::kUniform) {
-      const int client = static_cast<int>(random() % kClients);
-      appendLine(text, random, t, client, static_cast<int>(random() % kSites));
-      continue;
-    }
-    Burst& burst = bursts[random() % kOpenBursts];
-    if (burst.left == 0) {
-      burst.client = static_cast<int>(random() % kClients);
-      burst.site = static_cast<int>(std::exp(unit(random) * logTail)) - 1;
-      burst.left = 1 + static_cast<int>(random() % 16);
-    }
-    --burst.left;
-    appendLine(text, random, t, burst.client, burst.site);
-  }
+  text.reserve(bytes + gen::TextOut::kBlock);
+  gen::TextOut out(&text, /*crlf=*/true);
+  writeLines(bytes, traffic, out);
+  out.flush();
   return text;
 }
 
@@ -91,12 +73,19 @@ class GeneratedLog {
     std::string pattern = (std::filesystem::temp_directory_path() / "ornix-bench-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
     path_ = pattern;
-    const std::string text = makeLines(size_t{128} << 20, traffic);
-    size_ = static_cast<int64_t>(text.size());
-    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-      std::fprintf(stderr, "cannot write %s\n", path_.c_str());
+    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+    bool failed = file == nullptr;
+    if (file != nullptr) {
+      gen::TextOut out(file, /*crlf=*/true);
+      writeLines(kLogBytes, traffic, out);
+      out.flush();
+      size_ = static_cast<int64_t>(out.size());
+      failed = out.failed();
+      failed = std::fclose(file) != 0 || failed;
+    } else if (fd >= 0) {
+      close(fd);
     }
-    if (fd >= 0) close(fd);
+    if (failed) std::fprintf(stderr, "cannot write %s\n", path_.c_str());
   }
   ~GeneratedLog() { std::filesystem::remove(path_); }
   const std::string& path() const { return path_; }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/error_log.h"
+#include "genlogs/http_traffic.h"
+#include "genlogs/names.h"
 #include "stats/stats_store.h"
 
 namespace {
@@ -17,16 +19,23 @@ struct Line {
   std::string site;
 };
 
+// Uniform traffic from tools/genlogs: client and site drawn anew for every
+// line; the login is the client's own (or the dash, for a few clients).
 std::vector<Line> makeLines(int clients, int sites, int count) {
+  namespace gen = ornix::genlogs;
+  const gen::Names names(clients, clients, sites);
+  gen::HttpTrafficOptions options;
+  options.seed = 12345;
+  options.clients = static_cast<uint32_t>(clients);
+  options.sites = static_cast<uint32_t>(sites);
+  options.uniform = true;
+  gen::HttpTraffic traffic(options);
+  gen::HttpRequest r;
   std::vector<Line> lines;
-  unsigned seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
   for (int i = 0; i < count; ++i) {
-    const int client = static_cast<int>(next() >> 8) % clients;
-    const int site = static_cast<int>(next() >> 8) % sites;
-    lines.push_back({"10.0." + std::to_string(client / 250) + "." + std::to_string(client % 250),
-                     "user" + std::to_string(client),
-                     "http://www.site" + std::to_string(site) + ".example/"});
+    traffic.next(r);
+    lines.push_back({std::string(names.address(r.client)), std::string(names.loginColumn(r.client)),
+                     "http://" + std::string(names.host(r.site)) + "/"});
   }
   return lines;
 }

@@ -33,6 +33,11 @@ std::string sourcePath(const std::string& relative) {
 
 RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
                    const std::vector<std::string>& extraEnv) {
+  return runProgram(ORNIX_BINARY, args, cwd, extraEnv);
+}
+
+RunResult runProgram(const std::string& binaryPath, const std::vector<std::string>& args,
+                     const std::string& cwd, const std::vector<std::string>& extraEnv) {
   TempFolder streams;
   const std::string outPath = streams.file("stdout");
   const std::string errPath = streams.file("stderr");
@@ -43,7 +48,7 @@ RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
 
   std::vector<char*> argv;
-  std::string binary = ORNIX_BINARY;
+  std::string binary = binaryPath;
   argv.push_back(binary.data());
   std::vector<std::string> argsCopy = args;
   for (std::string& a : argsCopy) argv.push_back(a.data());

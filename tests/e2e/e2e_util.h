@@ -28,6 +28,10 @@ constexpr long long kFixedNow = 1797849000;
 RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
                    const std::vector<std::string>& extraEnv = {});
 
+// The same for another built program, `binary` (a path).
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const std::string& cwd, const std::vector<std::string>& extraEnv = {});
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
