@@ -24,6 +24,23 @@ constexpr char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<cha
 
 constexpr bool isAsciiLetter(char c) { return foldAscii(c) >= 'a' && foldAscii(c) <= 'z'; }
 
+// The bytes a terminal acts on rather than shows: 0x00-0x1F and 0x7F.
+constexpr bool isControlByte(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+}
+
+// `text` as it may reach a terminal when it comes from outside (a log, a
+// settings or group file, the command line): each control byte becomes
+// "?", one character for one, so that a name can neither move the cursor
+// nor retitle or reset the terminal, and columns keep their widths.
+inline std::string printable(std::string_view text) {
+  std::string safe(text);
+  for (char& c : safe) {
+    if (isControlByte(c)) c = '?';
+  }
+  return safe;
+}
+
 // Folds A-Z in each of the eight bytes of a word (bytes of 128 and above
 // stay as they are).
 inline uint64_t foldWord(uint64_t word) {

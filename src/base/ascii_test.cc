@@ -35,5 +35,24 @@ TEST(FoldedTextTest, CopyFoldsAndCutsToItsSize) {
   }
 }
 
+// Each control byte stands as one "?"; every other byte, UTF-8 included,
+// stays, so that a printed name keeps its width.
+TEST(AsciiTest, PrintableReplacesEachControlByte) {
+  struct Case {
+    std::string_view text, printable;
+  };
+  constexpr Case kCases[] = {
+      {"anna", "anna"},
+      {"ev\x1b]0;pwned\x07\x1b" "c il", "ev?]0;pwned??c il"},
+      {std::string_view("a\0b\x7f\x1f\r\n\t", 8), "a?b?????"},
+      {"Stra\xc3\x9f" "e \x80\xff", "Stra\xc3\x9f" "e \x80\xff"},
+      {"", ""},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.printable, printable(c.text));
+    EXPECT_EQ(c.text.size(), printable(c.text).size());
+  }
+}
+
 }  // namespace
 }  // namespace ornix

@@ -2,12 +2,24 @@
 
 #include <cstdarg>
 
+#include "base/ascii.h"
+#include "base/format_append.h"
+
 namespace ornix {
 
 void ErrorLog::printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  out_.vprintf(format, args);
+  if (toTerminal_) {
+    std::string entry;
+    appendFormatV(entry, format, args);
+    for (char& c : entry) {
+      if (c != '\n' && isControlByte(c)) c = '?';
+    }
+    out_.write(entry);
+  } else {
+    out_.vprintf(format, args);
+  }
   va_end(args);
 }
 

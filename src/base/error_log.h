@@ -19,8 +19,12 @@ class ErrorLog {
   ErrorLog() = default;
   // Writes to `file`, which the caller opened; close() flushes and, when
   // `owned`, closes it. Bad lines can be many: they are written in large
-  // blocks, not one call each.
-  ErrorLog(std::FILE* file, bool owned) : file_(file), owned_(owned), out_(file) {}
+  // blocks, not one call each. The error log file keeps the lines' bytes as
+  // they stand, to be searched for in the log; standard error, where it
+  // stands in for a file that cannot be created, may be a terminal: there
+  // (`toTerminal`) every control byte but the line breaks becomes "?".
+  ErrorLog(std::FILE* file, bool owned, bool toTerminal = false)
+      : file_(file), owned_(owned), toTerminal_(toTerminal), out_(file) {}
   ~ErrorLog() { close(); }
   ErrorLog(const ErrorLog&) = delete;
   ErrorLog& operator=(const ErrorLog&) = delete;
@@ -39,6 +43,7 @@ class ErrorLog {
  private:
   std::FILE* file_ = nullptr;
   bool owned_ = false;
+  bool toTerminal_ = false;
   OutBuffer out_;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/date_time.h"
+#include "base/ascii.h"
 #include "base/diagnostics.h"
 #include "platform/paths.h"
 #include "base/error_log.h"
@@ -41,13 +42,13 @@ std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, const Enviro
                                        Diagnostics& diagnostics) {
   if (settings.error.empty()) {
     diagnostics.printf("Warning: no error log is set; error lines go to standard error\n");
-    return std::make_unique<ErrorLog>(env.err, false);
+    return std::make_unique<ErrorLog>(env.err, false, true);
   }
   std::FILE* file = std::fopen(settings.error.c_str(), "wt");
   if (file == nullptr) {
-    diagnostics.printf("Warning: cannot create error log %s: %s\n", settings.error.c_str(),
+    diagnostics.printf("Warning: cannot create error log %s: %s\n", printable(settings.error.view()).c_str(),
                        std::strerror(errno));
-    return std::make_unique<ErrorLog>(env.err, false);
+    return std::make_unique<ErrorLog>(env.err, false, true);
   }
   return std::make_unique<ErrorLog>(file, true);
 }
@@ -73,13 +74,13 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   writeOut(env.out, out);
   if (first.outcome == WordsOutcome::kVersion) return kExitOk;
   if (first.outcome == WordsOutcome::kInvalid) {
-    diagnostics.printf("Error: invalid value in word \"%s\"\n", first.badWord.c_str());
+    diagnostics.printf("Error: invalid value in word \"%s\"\n", printable(first.badWord).c_str());
     if (first.expected != nullptr) diagnostics.printf("%s\n", first.expected);
     return kExitInvalidWord;
   }
   if (!settings.runSwitch) return kExitOk;
   for (const std::string& word : first.unknownWords) {
-    diagnostics.printf("Warning: unknown word \"%s\" ignored\n", word.c_str());
+    diagnostics.printf("Warning: unknown word \"%s\" ignored\n", printable(word).c_str());
   }
 
   run.totals.runStart = toDateTime(env.clock.now());
@@ -116,7 +117,8 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   if (settings.report.format != ReportFormat::kText) {
     std::string reason;
     if (!outdir.empty() && !makeDirectories(outdir.str(), reason)) {
-      diagnostics.printf("Error: cannot create %s: %s\n", outdir.c_str(), reason.c_str());
+      diagnostics.printf("Error: cannot create %s: %s\n", printable(outdir.view()).c_str(),
+                         reason.c_str());
       status = kExitReportNotWritten;
     }
     if (!writeHtmlReport(settings, run.store, run.dialConnections, run.totals, now, env.out,

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/ascii.h"
 #include "platform/file_io.h"
 
 namespace ornix {
@@ -31,8 +32,12 @@ LoadStatus readFileBytes(const std::string& path, std::string& bytes) {
 }
 
 std::string refusalMessage(const std::string& path, LoadStatus status) {
-  if (status == LoadStatus::kNotAFile) return "Error: " + path + " is not a regular file, not read\n";
-  if (status == LoadStatus::kTooLarge) return "Error: " + path + " is larger than 64 MiB, not read\n";
+  if (status == LoadStatus::kNotAFile) {
+    return "Error: " + printable(path) + " is not a regular file, not read\n";
+  }
+  if (status == LoadStatus::kTooLarge) {
+    return "Error: " + printable(path) + " is larger than 64 MiB, not read\n";
+  }
   return "";
 }
 

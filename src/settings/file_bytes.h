@@ -25,8 +25,8 @@ inline constexpr size_t kMaxSettingsBytes = 64 * 1024 * 1024;
 // `bytes`. Anything but kLoaded leaves `bytes` empty.
 LoadStatus readFileBytes(const std::string& path, std::string& bytes);
 
-// The message for a file refused as kNotAFile or kTooLarge, naming it, with
-// its line end; "" for every other status.
+// The message for a file refused as kNotAFile or kTooLarge, naming it (as
+// printable text), with its line end; "" for every other status.
 std::string refusalMessage(const std::string& path, LoadStatus status);
 
 }  // namespace ornix

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "base/ascii.h"
 #include "base/date_time.h"
 #include "base/diagnostics.h"
 #include "platform/paths.h"
@@ -60,7 +61,8 @@ void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSetting
     const LoadStatus status = readGroupFile(path, store, file.list);
     if (status != LoadStatus::kLoaded) {
       diagnostics.printf("%s", refusalMessage(path, status).c_str());
-      diagnostics.printf("Error: file %s not found! All users options ignored.\n\n", name.c_str());
+      diagnostics.printf("Error: file %s not found! All users options ignored.\n\n",
+                         printable(name).c_str());
     }
   }
   if (!settings.scan.mail) return;
@@ -69,7 +71,7 @@ void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSetting
   if (status != LoadStatus::kLoaded) {
     diagnostics.printf("%s", refusalMessage(path, status).c_str());
     diagnostics.printf("Error: file %s not found! Email addresses processing as separated users.\n\n",
-                       path.c_str());
+                       printable(path).c_str());
   }
 }
 
@@ -162,7 +164,8 @@ LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings
   if (status != LoadStatus::kLoaded) {
     // A file refused for what it is counts as missing, after its own message.
     diagnostics.printf("%s", refusalMessage(path, status).c_str());
-    diagnostics.printf("Error: file %s not found! All options set default.\n\n", settings.ini.c_str());
+    diagnostics.printf("Error: file %s not found! All options set default.\n\n",
+                       printable(settings.ini).c_str());
     // The account table does not depend on the settings file, as the
     // registry it stands for does not.
     settings.pop3 = settingsFilePath(dir, kDefaultPop3File);
@@ -170,7 +173,7 @@ LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings
   }
   for (const IniEntry& value : applySettingsFile(ini, settings)) {
     diagnostics.printf("Warning: %s: value \"%s\" of key %s not recognised, ignored\n",
-                       path.c_str(), value.value.c_str(), value.key.c_str());
+                       printable(path).c_str(), printable(value.value).c_str(), value.key.c_str());
   }
   readGroupFiles(ini, dir, settings, store, mailAddressMap, diagnostics);
   settings.pop3 = settingsFilePath(dir, ini.readString("inifiles", "pop3", kDefaultPop3File));
