@@ -64,23 +64,23 @@ std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, SortOrder s
   return order;
 }
 
-void writeHead(OutBuffer& out, const RunSettings& settings, const ClientStat& record,
-               std::string_view label) {
-  writePageStart(out, settings);
+void writeHead(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
+               const ClientStat& record, std::string_view label) {
+  writePageStart(out, report);
   out.printf(
       "<p><strong><a href=\"report.htm\"><font size=\"+1\">%s</font></a><font size=\"+1\"> "
       "statistic</font>\n\nfrom <em><big>",
-      settings.report.ServerName.c_str());
+      report.ServerName.c_str());
   out.printf("%s </big></em> to <em><big> %s</big></em></p><p>\n",
-             dateTimeText(settings.scan.period.begin).c_str(), dateTimeText(settings.scan.period.end).c_str());
+             dateTimeText(scan.period.begin).c_str(), dateTimeText(scan.period.end).c_str());
   out.printf("</big></em> of surfing for %.*s '%s' with detail level %d\n",
              static_cast<int>(label.size()), label.data(),
-             htmlEscaped(displayName(record, settings)).c_str(), settings.scan.urlLevel);
+             htmlEscaped(displayName(record, report)).c_str(), scan.urlLevel);
   out.write(
       "</p><p></p><p></p><table border=\"1\" width=\"100%\" cellspacing=\"0\" "
       "cellpadding=\"0\">\n  <tr>");
-  const char* h = settings.report.headercolor.c_str();
-  const char* t = settings.report.tabletextcolor.c_str();
+  const char* h = report.headercolor.c_str();
+  const char* t = report.tabletextcolor.c_str();
   out.printf(
       "    <td align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><strong>Site</strong></font>"
       "</td>\n",
@@ -95,9 +95,9 @@ void writeHead(OutBuffer& out, const RunSettings& settings, const ClientStat& re
 // The row of one site. The name order links " site" and shows "site"; the
 // other orders link and show " site". A site that a browser would open
 // with a scheme other than http, https or ftp links to "#".
-void writeSiteRow(OutBuffer& out, const RunSettings& settings, const VisitedSite& visit,
+void writeSiteRow(OutBuffer& out, const ReportSettings& report, const VisitedSite& visit,
                   bool nameOrder) {
-  const char* r = settings.report.tablecolor.c_str();
+  const char* r = report.tablecolor.c_str();
   const std::string site = htmlEscaped(visit.site);
   const bool safe = isSafeSiteLink(visit.site);
   out.printf(" <td bgcolor=\"%s\"><p align=\"center\">", r);
@@ -116,8 +116,8 @@ void writeSiteRow(OutBuffer& out, const RunSettings& settings, const VisitedSite
   }
   out.printf(" <td bgcolor=\"%s\"><p align=\"right\">", r);
   const long double bytes = static_cast<long double>(visit.bytes);
-  if (bytes >= settings.report.kb) {
-    out.printf("&nbsp; %s kb &nbsp; </td>", kbText(bytes, settings.report.kb).c_str());
+  if (bytes >= report.kb) {
+    out.printf("&nbsp; %s kb &nbsp; </td>", kbText(bytes, report.kb).c_str());
   } else {
     out.printf("&nbsp; %s b &nbsp; </td>", groupedNumber(bytes, 0, 10).c_str());
   }
@@ -126,13 +126,14 @@ void writeSiteRow(OutBuffer& out, const RunSettings& settings, const VisitedSite
 
 }  // namespace
 
-void renderDetailPage(OutBuffer& out, const RunSettings& settings, const ClientStat& record,
-                      std::string_view label, std::span<const VisitedSite> sites, double now) {
-  writeHead(out, settings, record, label);
-  if (settings.scan.url == 1) {
-    for (const size_t i : listingOrder(sites, settings.report.sortOrder)) {
-      if (sites[i].bytes > 0 || settings.report.shownull != 0) {
-        writeSiteRow(out, settings, sites[i], settings.report.sortOrder == SortOrder::kName);
+void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
+                      const ClientStat& record, std::string_view label,
+                      std::span<const VisitedSite> sites, double now) {
+  writeHead(out, scan, report, record, label);
+  if (scan.url) {
+    for (const size_t i : listingOrder(sites, report.sortOrder)) {
+      if (sites[i].bytes > 0 || report.shownull) {
+        writeSiteRow(out, report, sites[i], report.sortOrder == SortOrder::kName);
       }
     }
   }
@@ -141,12 +142,11 @@ void renderDetailPage(OutBuffer& out, const RunSettings& settings, const ClientS
 }
 
 void writeDetailPage(const ClientStat& record, std::string_view label, HtmlReportContext& context) {
-  const RunSettings& settings = context.settings;
-  const std::string path = settings.report.outdir.str() + detailPageFileName(record.name.view());
+  const std::string path = context.report.outdir.str() + detailPageFileName(record.name.view());
   std::FILE* file = createPageFile(path, context);
   if (file == nullptr) return;
   std::vector<VisitedSite> sites;
-  if (settings.scan.url == 1) {
+  if (context.scan.url) {
     sites.reserve(record.sites.size());
     for (const SiteVisit& visit : record.sites) {
       sites.push_back({context.store.siteText(visit.site), visit.bytes});
@@ -154,7 +154,7 @@ void writeDetailPage(const ClientStat& record, std::string_view label, HtmlRepor
   }
   {
     OutBuffer out(file);
-    renderDetailPage(out, settings, record, label, sites, context.now);
+    renderDetailPage(out, context.scan, context.report, record, label, sites, context.now);
   }
   std::fclose(file);
 }

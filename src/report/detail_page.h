@@ -31,8 +31,9 @@ struct VisitedSite {
 // texts, both compared without regard to case in the LC_COLLATE collation;
 // none keeps the order of first visit. A site of 0 bytes is listed only with
 // shownull. Every sort is stable. The record itself is left untouched.
-void renderDetailPage(OutBuffer& out, const RunSettings& settings, const ClientStat& record,
-                      std::string_view label, std::span<const VisitedSite> sites, double now);
+void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
+                      const ClientStat& record, std::string_view label,
+                      std::span<const VisitedSite> sites, double now);
 
 // Writes the page file of `record`: outdir followed by
 // detailPageFileName(record.name). A file that cannot be created is

@@ -28,7 +28,7 @@ ClientStat record(std::string_view name, std::string_view alias = "") {
 std::string render(const RunSettings& settings, const ClientStat& r,
                    const std::vector<VisitedSite>& sites, std::string_view label = "User") {
   OutBuffer out;
-  renderDetailPage(out, settings, r, label, sites, fixedNow());
+  renderDetailPage(out, settings.scan, settings.report, r, label, sites, fixedNow());
   return out.text();
 }
 
@@ -193,7 +193,7 @@ TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
   RunTotals totals;
   const RunSettings settings = exampleSettings(folder.path());
   Diagnostics diagnostics;
-  HtmlReportContext context{settings, store, totals, 1, fixedNow(), diagnostics};
+  HtmlReportContext context{settings.scan, settings.report, store, totals, 1, fixedNow(), diagnostics};
   for (const char* name : {"anna", "../../etc/x", "CON", "report", "a/b\\c", ".."}) {
     writeDetailPage(record(name), "User", context);
   }
@@ -225,7 +225,7 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
   for (const int32_t url : {1, 0}) {
     settings.scan.url = url;
     Diagnostics diagnostics;
-  HtmlReportContext context{settings, store, totals, 1, fixedNow(), diagnostics};
+  HtmlReportContext context{settings.scan, settings.report, store, totals, 1, fixedNow(), diagnostics};
     writeDetailPage(store.users()[0], "User", context);
     EXPECT_EQ(url == 1 ? trafficRow(" siteA/", " siteA/", "       977 kb") +
                              trafficRow(" siteB/", " siteB/", "       200 kb") +
@@ -244,7 +244,7 @@ TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
   const std::string missing = folder.path() + "missing/";
   const RunSettings settings = exampleSettings(missing);
   Diagnostics diagnostics;
-  HtmlReportContext context{settings, store, totals, 1, fixedNow(), diagnostics};
+  HtmlReportContext context{settings.scan, settings.report, store, totals, 1, fixedNow(), diagnostics};
   writeDetailPage(record("anna"), "User", context);
   EXPECT_FALSE(context.allPagesCreated);
   EXPECT_EQ("Error: cannot create " + missing + "anna.htm: No such file or directory\n",

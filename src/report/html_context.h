@@ -1,6 +1,7 @@
 // HtmlReportContext: what the writers of one HTML report share while it is
-// written: the settings, the store, the run totals they adjust, the percentage
-// base, the moment of writing and where failures are told. Owns nothing; it
+// written: the settings parts they read, the store, the run totals they
+// adjust, the percentage base, the moment of writing and where failures are
+// told. Owns nothing; it
 // lives for one call of writeHtmlReport.
 #ifndef ORNIX_REPORT_HTML_CONTEXT_H_
 #define ORNIX_REPORT_HTML_CONTEXT_H_
@@ -15,7 +16,8 @@
 namespace ornix {
 
 struct HtmlReportContext {
-  const RunSettings& settings;
+  const ScanSettings& scan;      // period, filters, http, mail, dial, url, urlLevel
+  const ReportSettings& report;  // names, colours, kb, shownull, alias, sortOrder, outdir, cgi
   const StatsStore& store;
   // The tables replace a zero totalSent and localDeliveredBytes by 1 here.
   RunTotals& totals;

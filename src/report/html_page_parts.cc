@@ -8,10 +8,10 @@
 
 namespace ornix {
 
-void writePageStart(OutBuffer& out, const RunSettings& settings) {
-  out.printf("<html>\n<head>\n<title>%s statistic</title></head>\n", settings.report.ServerName.c_str());
+void writePageStart(OutBuffer& out, const ReportSettings& report) {
+  out.printf("<html>\n<head>\n<title>%s statistic</title></head>\n", report.ServerName.c_str());
   out.printf("<body bgcolor=\"%s\"text=\"%s\"> \n<div align=\"center\">\n",
-             settings.report.pagecolor.c_str(), settings.report.textcolor.c_str());
+             report.pagecolor.c_str(), report.textcolor.c_str());
 }
 
 void writeFooter(OutBuffer& out, double now) {
@@ -23,8 +23,8 @@ void writeFooter(OutBuffer& out, double now) {
   out.write("</p></body></html>\n");
 }
 
-std::string_view displayName(const ClientStat& record, const RunSettings& settings) {
-  return settings.report.alias == 1 && !record.alias.empty() ? record.alias.view() : record.name.view();
+std::string_view displayName(const ClientStat& record, const ReportSettings& report) {
+  return report.alias && !record.alias.empty() ? record.alias.view() : record.name.view();
 }
 
 std::FILE* createPageFile(const std::string& path, HtmlReportContext& context) {

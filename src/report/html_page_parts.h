@@ -17,7 +17,7 @@ namespace ornix {
 
 // The title line with ServerName and the body line with pagecolor and
 // textcolor; settings-file values are written as they stand.
-void writePageStart(OutBuffer& out, const RunSettings& settings);
+void writePageStart(OutBuffer& out, const ReportSettings& report);
 
 // The closing piece of every page: the banner with the date-time `now`, the
 // maker's contact text and home-page link, and the end of the document.
@@ -25,7 +25,7 @@ void writeFooter(OutBuffer& out, double now);
 
 // The first-column text of a record: its alias when the alias setting is 1
 // and the record has one, else its name. Not escaped.
-std::string_view displayName(const ClientStat& record, const RunSettings& settings);
+std::string_view displayName(const ClientStat& record, const ReportSettings& report);
 
 // Creates (or empties) the file `path` for writing. Where it cannot be
 // created, writes "Error: cannot create PATH: REASON" to context.diagnostics, clears

@@ -14,20 +14,18 @@ namespace {
 constexpr const char kComputer[] = "Computer";
 constexpr const char kUser[] = "User";
 
-bool isFilter(std::string_view value) { return !value.empty() && value != "*"; }
-
-void writeHeading(OutBuffer& out, const RunSettings& settings) {
+void writeHeading(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report) {
   out.printf(
       "<p><strong><a href=\"%s\"><font size=\"+1\">%s</font></a><font size=\"+1\"> "
       "statistic</font>\n\nfrom <em><big>",
-      settings.report.ServerURL.c_str(), settings.report.ServerName.c_str());
-  out.printf("%s </big></em> to <em><big> %s</big></em>\n", dateTimeText(settings.scan.period.begin).c_str(),
-             dateTimeText(settings.scan.period.end).c_str());
-  if (isFilter(settings.scan.ip.view())) {
-    out.printf("\n for ip=\"%s\"", htmlEscaped(settings.scan.ip.view()).c_str());
+      report.ServerURL.c_str(), report.ServerName.c_str());
+  out.printf("%s </big></em> to <em><big> %s</big></em>\n", dateTimeText(scan.period.begin).c_str(),
+             dateTimeText(scan.period.end).c_str());
+  if (isActiveFilter(scan.ip.view())) {
+    out.printf("\n for ip=\"%s\"", htmlEscaped(scan.ip.view()).c_str());
   }
-  if (isFilter(settings.scan.login.view())) {
-    out.printf("\n for user=\"%s\"", htmlEscaped(settings.scan.login.view()).c_str());
+  if (isActiveFilter(scan.login.view())) {
+    out.printf("\n for user=\"%s\"", htmlEscaped(scan.login.view()).c_str());
   }
   out.write("<p></p>\n");
 }
@@ -42,7 +40,7 @@ void writeSummaryHeading(OutBuffer& out, const char* word) {
 
 // Carries each connection's time in the record itself: seconds into
 // minutes, minutes into hours.
-void writeDialStatistic(OutBuffer& out, const RunSettings& settings,
+void writeDialStatistic(OutBuffer& out, const ReportSettings& report,
                         DialConnections& dialConnections, const RunTotals& totals) {
   out.write(
       "</center></div><div align=\"center\"><center><pre>Dial Statistic:</pre>\n"
@@ -52,7 +50,7 @@ void writeDialStatistic(OutBuffer& out, const RunSettings& settings,
       "bgcolor=\"%s\">\t<td>\t  <div align=\"center\"><b>Connection name</b></div>\t</td>\t"
       "<td>\t  <div align=\"center\"><b>Summary time</b></div>\t</td>       <td><div "
       "align=\"center\"><b>Dials</b></div></td>         </tr>",
-      settings.report.headercolor.c_str());
+      report.headercolor.c_str());
   for (DialStat& dial : dialConnections) {
     dial.minutes += dial.seconds / 60;
     dial.seconds %= 60;
@@ -62,7 +60,7 @@ void writeDialStatistic(OutBuffer& out, const RunSettings& settings,
         "<tr bgcolor=\"%s\">\t<td>\t  <div align=\"center\">%s</div>\t</td>\t<td>\t  <div "
         "align=\"center\">%02d:%02d:%02d</div>\t</td>\t<td>\t  <div align=\"center\">%ld</div>"
         "\t</td>  </tr>  ",
-        settings.report.tablecolor.c_str(), htmlEscaped(dial.name.view()).c_str(), dial.hours,
+        report.tablecolor.c_str(), htmlEscaped(dial.name.view()).c_str(), dial.hours,
         dial.minutes, dial.seconds, static_cast<long>(dial.dials));
   }
   out.write("</table>");
@@ -72,10 +70,10 @@ void writeDialStatistic(OutBuffer& out, const RunSettings& settings,
 
 }  // namespace
 
-long double htmlReceivedBase(const RunSettings& settings, const RunTotals& totals) {
+long double htmlReceivedBase(const ScanSettings& scan, const RunTotals& totals) {
   long double base = totals.totalReceived;
   if (base == 0) base = 1;
-  if (settings.scan.mail != 0) {
+  if (scan.mail) {
     base += totals.mailReceivedBytes;
     if (base == 0) base = 1;
   }
@@ -87,7 +85,7 @@ void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
                             std::string_view label, bool withMail) {
   for (const GroupStat* group : groups) {
     const bool traffic = !group->members.empty() && group->received + group->pop3RemoteBytes > 0;
-    if (!traffic && context.settings.report.shownull == 0) continue;
+    if (!traffic && !context.report.shownull) continue;
     out.printf(
         "</center></div><div align=\"center\"><center><pre><br><strong>%.*s group '%s' "
         "Statistic:</strong></pre>\n",
@@ -100,15 +98,16 @@ void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
 
 void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
                          DialConnections& dialConnections) {
-  const RunSettings& settings = context.settings;
+  const ScanSettings& scan = context.scan;
+  const ReportSettings& report = context.report;
   const StatsStore& store = context.store;
   const RunTotals& totals = context.totals;
-  const bool http = settings.scan.http != 0;
-  const bool mail = settings.scan.mail != 0;
+  const bool http = scan.http;
+  const bool mail = scan.mail;
 
-  if (settings.report.cgi) out.write("Content-type: text/html\n\n");
-  writePageStart(out, settings);
-  writeHeading(out, settings);
+  if (report.cgi) out.write("Content-type: text/html\n\n");
+  writePageStart(out, report);
+  writeHeading(out, scan, report);
   if (http) {
     writeSummaryHeading(out, kComputer);
     writeHtmlTable(out, context, store.computerGroups(), kComputer, false, true);
@@ -126,12 +125,12 @@ void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
 
   // totalSent is read after the tables, which make a zero into 1.
   out.printf("\n<pre><big>Summary proxy traffic: received %s Mb  send %s Mb",
-             mbText(context.receivedBase, settings.report.kb).c_str(),
-             mbText(totals.totalSent + totals.relaySentBytes, settings.report.kb).c_str());
+             mbText(context.receivedBase, report.kb).c_str(),
+             mbText(totals.totalSent + totals.relaySentBytes, report.kb).c_str());
   out.write("</big></pre>\n");
-  if (settings.scan.dial == 1) writeDialStatistic(out, settings, dialConnections, totals);
+  if (scan.dial) writeDialStatistic(out, report, dialConnections, totals);
   out.printf("\n<pre><big>Processing %g Mb in all logs, working time %s</big></pre>\n",
-             megabytesScanned(totals.bytesScanned, settings.report.kb),
+             megabytesScanned(totals.bytesScanned, report.kb),
              workingTimeText(totals.runStart, context.now).c_str());
   if (totals.errorCount != 0) {
     out.printf("\n<pre><big>%ld errors detected, all bad data ignored</big></pre>\n",
@@ -140,17 +139,17 @@ void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
   writeFooter(out, context.now);
 }
 
-bool writeHtmlReport(const RunSettings& settings, const StatsStore& store,
-                     DialConnections& dialConnections, RunTotals& totals, double now,
-                     std::FILE* out, Diagnostics& diagnostics) {
-  HtmlReportContext context{settings, store, totals, htmlReceivedBase(settings, totals), now,
-                            diagnostics};
-  if (settings.scan.url != 1) {
+bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
+                     const StatsStore& store, DialConnections& dialConnections, RunTotals& totals,
+                     double now, std::FILE* out, Diagnostics& diagnostics) {
+  HtmlReportContext context{scan,           report, store, totals, htmlReceivedBase(scan, totals),
+                            now,            diagnostics};
+  if (!scan.url) {
     OutBuffer page(out);
     writeHtmlReportPage(page, context, dialConnections);
     return context.allPagesCreated;
   }
-  std::FILE* file = createPageFile(settings.report.outdir.str() + "report.htm", context);
+  std::FILE* file = createPageFile(report.outdir.str() + "report.htm", context);
   if (file == nullptr) {
     // No main page, but the detail pages are still written as the tables run.
     OutBuffer discarded;

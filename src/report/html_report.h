@@ -28,14 +28,14 @@ namespace ornix {
 // cannot be); the result is then false. The report carries each dial
 // connection's time in `dialConnections` and may set totalSent and
 // localDeliveredBytes of `totals` from 0 to 1; it reads the store only.
-bool writeHtmlReport(const RunSettings& settings, const StatsStore& store,
-                     DialConnections& dialConnections, RunTotals& totals, double now,
-                     std::FILE* out, Diagnostics& diagnostics);
+bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
+                     const StatsStore& store, DialConnections& dialConnections, RunTotals& totals,
+                     double now, std::FILE* out, Diagnostics& diagnostics);
 
 // The base of every share of received traffic: totalReceived (0 counts as
 // 1), plus mailReceivedBytes when the mail setting is on (a zero sum counts
 // as 1).
-long double htmlReceivedBase(const RunSettings& settings, const RunTotals& totals);
+long double htmlReceivedBase(const ScanSettings& scan, const RunTotals& totals);
 
 // Writes the main page to `out`, beginning with the CGI header when the
 // format is cgi or the cgi switch is set; the detail pages are written as

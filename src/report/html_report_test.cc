@@ -42,8 +42,8 @@ class HtmlReportTest : public ::testing::Test {
  protected:
   // The main page as writeHtmlReportPage writes it.
   std::string page() {
-    HtmlReportContext context{settings,   store,     totals, htmlReceivedBase(settings, totals),
-                              fixedNow(), err};
+    HtmlReportContext context{settings.scan, settings.report, store, totals,
+                              htmlReceivedBase(settings.scan, totals), fixedNow(), err};
     OutBuffer out;
     writeHtmlReportPage(out, context, dials);
     return out.text();
@@ -149,7 +149,7 @@ TEST_F(HtmlReportTest, ReceivedBase) {
     settings.scan.mail = c.mail;
     totals.totalReceived = c.totalReceived;
     totals.mailReceivedBytes = c.mailReceived;
-    EXPECT_EQ(c.base, htmlReceivedBase(settings, totals));
+    EXPECT_EQ(c.base, htmlReceivedBase(settings.scan, totals));
   }
 }
 
@@ -352,7 +352,7 @@ TEST_F(HtmlReportTest, OutputsOfTheReport) {
     MemoryStream out;
     Diagnostics messages;
     EXPECT_EQ(c.result,
-              writeHtmlReport(settings, store, dials, totals, fixedNow(), out.file(), messages));
+              writeHtmlReport(settings.scan, settings.report, store, dials, totals, fixedNow(), out.file(), messages));
     EXPECT_EQ(c.files, dir.listing());
     std::string message = c.message;
     for (size_t at; (at = message.find("DIR/")) != std::string::npos;) {

@@ -20,9 +20,8 @@ struct Colours {
   const char* r;  // tablecolor
 };
 
-Colours coloursOf(const RunSettings& settings) {
-  return {settings.report.headercolor.c_str(), settings.report.tabletextcolor.c_str(),
-          settings.report.tablecolor.c_str()};
+Colours coloursOf(const ReportSettings& report) {
+  return {report.headercolor.c_str(), report.tabletextcolor.c_str(), report.tablecolor.c_str()};
 }
 
 void makeAtLeastOne(long double& value) {
@@ -31,8 +30,8 @@ void makeAtLeastOne(long double& value) {
 
 long double sentBase(const RunTotals& totals) { return totals.totalSent + totals.relaySentBytes; }
 
-std::string kb(long double bytes, const RunSettings& settings) {
-  return kbText(bytes, settings.report.kb);
+std::string kb(long double bytes, const ReportSettings& report) {
+  return kbText(bytes, report.kb);
 }
 
 void writeHttpHeader(OutBuffer& out, const Colours& c, std::string_view label) {
@@ -58,25 +57,25 @@ void writeHttpHeader(OutBuffer& out, const Colours& c, std::string_view label) {
 
 void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
                   const ClientStat& record) {
-  const RunSettings& settings = context.settings;
+  const ReportSettings& report = context.report;
   out.printf(" <tr>\n <td width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> <a href=\"%s\"> ", c.r,
              detailPageLink(record.name.view()).c_str());
   // The link always names the record's own page; the alias is only shown.
-  const std::string shown = htmlEscaped(displayName(record, settings));
-  if (settings.report.alias == 1 && !record.alias.empty()) {
+  const std::string shown = htmlEscaped(displayName(record, report));
+  if (report.alias && !record.alias.empty()) {
     out.printf("%s </td>", shown.c_str());
   } else {
     out.printf("%s  </td>", shown.c_str());
   }
   out.write("</a>");
   out.printf(" <td width=\"12%%\" bgcolor=\"%s\"><p align=\"right\">%s &nbsp; </td>", c.r,
-             kb(record.received + record.pop3RemoteBytes, settings).c_str());
+             kb(record.received + record.pop3RemoteBytes, report).c_str());
   out.printf(" <td width=\"12%%\" bgcolor=\"%s\"><p align=\"right\">%s &nbsp; </td>", c.r,
-             kb(record.received, settings).c_str());
+             kb(record.received, report).c_str());
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf %% &nbsp </td>\n", c.r,
              percentOf(record.received, context.receivedBase));
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\">%s &nbsp</td>\n", c.r,
-             kb(record.sent, settings).c_str());
+             kb(record.sent, report).c_str());
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf %% &nbsp</td>\n", c.r,
              percentOf(record.sent, context.receivedBase));
   out.write("</tr>\n");
@@ -84,16 +83,16 @@ void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const Colour
 
 void writeHttpTotalRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
   const RunTotals& totals = context.totals;
-  const RunSettings& settings = context.settings;
+  const ReportSettings& report = context.report;
   out.printf(" <tr>\n <td bgcolor=\"%s\"><p align=\"center\"> <b>Total</b>  </td>", c.r);
   out.printf(" <td bgcolor=\"%s\"><p align=\"right\"><b>%s</b> &nbsp; </td>", c.r,
-             kb(context.receivedBase, settings).c_str());
+             kb(context.receivedBase, report).c_str());
   out.printf(" <td bgcolor=\"%s\"><p align=\"right\"><b>%s</b> &nbsp; </td>", c.r,
-             kb(totals.totalReceived, settings).c_str());
+             kb(totals.totalReceived, report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf %%</b> &nbsp </td>\n", c.r,
              percentOf(totals.totalReceived, context.receivedBase));
   out.printf("<td align=\"right\" bgcolor=\"%s\"><b>%s</b> &nbsp </td>\n", c.r,
-             kb(totals.totalSent, settings).c_str());
+             kb(totals.totalSent, report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf %%</b> &nbsp </td>\n", c.r,
              percentOf(totals.totalSent, sentBase(totals)));
   out.write("</tr>\n");
@@ -140,17 +139,17 @@ void writeSmtpHeader(OutBuffer& out, const Colours& c) {
 
 void writePop3Row(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
                   const ClientStat& record) {
-  const RunSettings& settings = context.settings;
+  const ReportSettings& report = context.report;
   out.printf(" <tr>\n <td  width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> %s &nbsp</td>", c.r,
-             htmlEscaped(displayName(record, settings)).c_str());
+             htmlEscaped(displayName(record, report)).c_str());
   out.printf(" <td  align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
-             kb(record.pop3RemoteBytes, settings).c_str());
+             kb(record.pop3RemoteBytes, report).c_str());
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp %%&nbsp</td>\n", c.r,
              percentOf(record.pop3RemoteBytes, context.receivedBase));
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
              static_cast<long>(record.pop3RemoteMessages));
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
-             kb(record.pop3LocalBytes, settings).c_str());
+             kb(record.pop3LocalBytes, report).c_str());
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
              percentOf(record.pop3LocalBytes, context.totals.localDeliveredBytes));
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
@@ -162,7 +161,7 @@ void writeSmtpReceivedRow(OutBuffer& out, const HtmlReportContext& context, cons
   const RunTotals& totals = context.totals;
   out.printf(" <tr> <td  bgcolor=\"%s\"><p align=\"center\"> SMTP received  </td>", c.r);
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp </td>\n", c.r,
-             kb(totals.smtpReceivedBytes, context.settings).c_str());
+             kb(totals.smtpReceivedBytes, context.report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.0Lf&nbsp%%&nbsp</td>\n", c.r,
              percentOf(totals.smtpReceivedBytes, context.receivedBase));
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %7.0Lf msg&nbsp</td>\n", c.r,
@@ -177,7 +176,7 @@ void writeSmtpReceivedRow(OutBuffer& out, const HtmlReportContext& context, cons
 void writeLocalTotalCells(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
   const RunTotals& totals = context.totals;
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> <b>%s kb&nbsp</b></td>\n", c.r,
-             kb(totals.localDeliveredBytes, context.settings).c_str());
+             kb(totals.localDeliveredBytes, context.report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>100.00&nbsp%%&nbsp</b></td>\n", c.r);
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%ld msg&nbsp</b></td>\n", c.r,
              static_cast<long>(totals.localDeliveredMessages));
@@ -189,7 +188,7 @@ void writeMailTotalStart(OutBuffer& out, const HtmlReportContext& context, const
                          long double bytes, int32_t messages) {
   out.printf(" <tr>\n <td  bgcolor=\"%s\"><p align=\"center\"> <b>Total</b>  </td>", c.r);
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> <b>%s kb&nbsp</b></td>\n", c.r,
-             kb(bytes, context.settings).c_str());
+             kb(bytes, context.report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf&nbsp%%&nbsp</b></td>\n", c.r,
              percentOf(bytes, context.receivedBase));
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%ld msg&nbsp</b></td>\n", c.r,
@@ -198,17 +197,17 @@ void writeMailTotalStart(OutBuffer& out, const HtmlReportContext& context, const
 
 void writeSmtpRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
                   const ClientStat& record) {
-  const RunSettings& settings = context.settings;
+  const ReportSettings& report = context.report;
   out.printf(" <tr>\n <td  bgcolor=\"%s\"><p align=\"center\"> %s &nbsp</td>", c.r,
-             htmlEscaped(displayName(record, settings)).c_str());
+             htmlEscaped(displayName(record, report)).c_str());
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
-             kb(record.smtpRemoteBytes, settings).c_str());
+             kb(record.smtpRemoteBytes, report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
              percentOf(record.smtpRemoteBytes, sentBase(context.totals)));
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
              static_cast<long>(record.smtpRemoteMessages));
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
-             kb(record.smtpLocalBytes, settings).c_str());
+             kb(record.smtpLocalBytes, report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
              percentOf(record.smtpLocalBytes, context.totals.localDeliveredBytes));
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
@@ -218,7 +217,7 @@ void writeSmtpRow(OutBuffer& out, const HtmlReportContext& context, const Colour
 
 void writeHttpBlock(OutBuffer& out, HtmlReportContext& context, const Colours& c,
                     std::span<ClientStat* const> list, std::string_view label, bool withTotals) {
-  const bool all = context.settings.report.shownull != 0;
+  const bool all = context.report.shownull;
   writeHttpHeader(out, c, label);
   makeAtLeastOne(context.totals.totalSent);
   for (const ClientStat* record : list) {
@@ -234,7 +233,7 @@ void writeHttpBlock(OutBuffer& out, HtmlReportContext& context, const Colours& c
 void writeMailBlocks(OutBuffer& out, HtmlReportContext& context, const Colours& c,
                      std::span<ClientStat* const> list, bool withTotals) {
   RunTotals& totals = context.totals;
-  const bool all = context.settings.report.shownull != 0;
+  const bool all = context.report.shownull;
   makeAtLeastOne(totals.localDeliveredBytes);
 
   writePop3Header(out, c);
@@ -269,11 +268,11 @@ void writeMailBlocks(OutBuffer& out, HtmlReportContext& context, const Colours& 
 
 void writeHtmlTable(OutBuffer& out, HtmlReportContext& context, std::span<ClientStat* const> list,
                     std::string_view label, bool withMail, bool withTotals) {
-  const Colours c = coloursOf(context.settings);
-  if (context.settings.scan.http != 0) writeHttpBlock(out, context, c, list, label, withTotals);
+  const Colours c = coloursOf(context.report);
+  if (context.scan.http) writeHttpBlock(out, context, c, list, label, withTotals);
   const RunTotals& totals = context.totals;
   if (withMail &&
-      (totals.mailReceivedBytes + totals.relaySentBytes > 0 || context.settings.report.shownull != 0)) {
+      (totals.mailReceivedBytes + totals.relaySentBytes > 0 || context.report.shownull)) {
     writeMailBlocks(out, context, c, list, withTotals);
   }
 }

@@ -32,7 +32,7 @@ class HtmlTableTest : public ::testing::Test {
   std::string write(std::string_view label, bool withMail, bool withTotals,
                     long double receivedBase) {
     Diagnostics diagnostics;
-    HtmlReportContext context{settings, store_, totals, receivedBase, fixedNow(), diagnostics};
+    HtmlReportContext context{settings.scan, settings.report, store_, totals, receivedBase, fixedNow(), diagnostics};
     OutBuffer out;
     writeHtmlTable(out, context, list_, label, withMail, withTotals);
     EXPECT_TRUE(context.allPagesCreated);
@@ -59,7 +59,7 @@ TEST_F(HtmlTableTest, MemberTableOfTheWorkedExample) {
   OutBuffer page;
   ClientStat office1;
   office1.name = "office1";
-  renderDetailPage(page, settings, office1, "User", {}, fixedNow());
+  renderDetailPage(page, settings.scan, settings.report, office1, "User", {}, fixedNow());
   EXPECT_EQ(page.text(), folder.read("office1.htm"));
 }
 

@@ -12,13 +12,11 @@ namespace {
 
 constexpr size_t kSummaryRuleWidth = 82;
 
-bool isFilter(std::string_view filter) { return !filter.empty() && filter != "*"; }
-
 // The base of every received share: HTTP received, plus received mail when
 // the mail log is read; never 0.
-long double textReceivedBase(const RunSettings& settings, const RunTotals& totals) {
+long double textReceivedBase(const ScanSettings& scan, const RunTotals& totals) {
   long double base = totals.totalReceived;
-  if (settings.scan.mail != 0) base += totals.mailReceivedBytes;
+  if (scan.mail) base += totals.mailReceivedBytes;
   return base == 0 ? 1 : base;
 }
 
@@ -48,16 +46,16 @@ void writeDialSection(DialConnections& dialConnections, const RunTotals& totals,
 
 }  // namespace
 
-void writeTextReport(const RunSettings& settings, const StatsStore& store,
-                     DialConnections& dialConnections, const RunTotals& totals, double now,
-                     OutBuffer& out) {
-  out.printf("\n\n%s statistic from %s to %s\n\n", settings.report.ServerName.c_str(),
-             dateTimeText(settings.scan.period.begin).c_str(), dateTimeText(settings.scan.period.end).c_str());
+void writeTextReport(const ScanSettings& scan, const ReportSettings& report,
+                     const StatsStore& store, DialConnections& dialConnections,
+                     const RunTotals& totals, double now, OutBuffer& out) {
+  out.printf("\n\n%s statistic from %s to %s\n\n", report.ServerName.c_str(),
+             dateTimeText(scan.period.begin).c_str(), dateTimeText(scan.period.end).c_str());
   // The filter lines end without a newline: the next section starts with one.
-  if (isFilter(settings.scan.ip.view())) out.printf("\n for ip=\"%s\"", settings.scan.ip.c_str());
-  if (isFilter(settings.scan.login.view())) out.printf("\n for user=\"%s\"", settings.scan.login.c_str());
+  if (isActiveFilter(scan.ip.view())) out.printf("\n for ip=\"%s\"", scan.ip.c_str());
+  if (isActiveFilter(scan.login.view())) out.printf("\n for user=\"%s\"", scan.login.c_str());
 
-  const TextTableContext tables{settings, totals, textReceivedBase(settings, totals), out};
+  const TextTableContext tables{scan, report, totals, textReceivedBase(scan, totals), out};
   writeGroupSection(tables, store.computerGroups(), "Computer", "IP");
   writeGroupSection(tables, store.userGroups(), "Users", "user");
 
@@ -66,17 +64,17 @@ void writeTextReport(const RunSettings& settings, const StatsStore& store,
   out.repeat('=', kSummaryRuleWidth);
   out.write("\n\n");
 
-  if (settings.scan.http != 0) {
+  if (scan.http) {
     out.printf("\n\nSummary proxy traffic: received %s Mb    send %s Mb\n",
-               mbText(tables.receivedBase, settings.report.kb).c_str(),
-               mbText(totals.totalSent + totals.relaySentBytes, settings.report.kb).c_str());
+               mbText(tables.receivedBase, report.kb).c_str(),
+               mbText(totals.totalSent + totals.relaySentBytes, report.kb).c_str());
   }
-  if (settings.scan.dial == 1) writeDialSection(dialConnections, totals, out);
+  if (scan.dial) writeDialSection(dialConnections, totals, out);
   if (totals.errorCount != 0) {
     out.printf("\nerrors detected %ld\n\n", static_cast<long>(totals.errorCount));
   }
   out.printf("\nProcessing %g Mb in all logs, working time %s\n",
-             megabytesScanned(totals.bytesScanned, settings.report.kb),
+             megabytesScanned(totals.bytesScanned, report.kb),
              workingTimeText(totals.runStart, now).c_str());
   out.printf("\n\n\nGenerated %s in %s", kBanner, dateTimeText(now).c_str());
   out.write("\n");

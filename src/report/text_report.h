@@ -20,9 +20,9 @@ namespace ornix {
 // change that outlives the call: each DialStat's time is carried (seconds
 // into minutes, minutes into hours) as it is printed. Call after the logs are
 // read and the member lists sorted.
-void writeTextReport(const RunSettings& settings, const StatsStore& store,
-                     DialConnections& dialConnections, const RunTotals& totals, double now,
-                     OutBuffer& out);
+void writeTextReport(const ScanSettings& scan, const ReportSettings& report,
+                     const StatsStore& store, DialConnections& dialConnections,
+                     const RunTotals& totals, double now, OutBuffer& out);
 
 }  // namespace ornix
 

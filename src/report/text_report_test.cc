@@ -29,7 +29,7 @@ class TextReportTest : public ::testing::Test {
 
   std::string report() {
     OutBuffer out;
-    writeTextReport(settings, store, dials, totals, now, out);
+    writeTextReport(settings.scan, settings.report, store, dials, totals, now, out);
     return out.text();
   }
 

@@ -10,19 +10,18 @@ constexpr size_t kMailRuleWidth = 95;
 constexpr size_t kGroupRuleWidth = 82;
 
 // A group record's alias is always empty, so a group row shows its name.
-const char* firstColumn(const RunSettings& settings, const ClientStat& record) {
-  return settings.report.alias == 1 && !record.alias.empty() ? record.alias.c_str()
-                                                       : record.name.c_str();
+const char* firstColumn(const ReportSettings& report, const ClientStat& record) {
+  return report.alias && !record.alias.empty() ? record.alias.c_str() : record.name.c_str();
 }
 
 void writeHttpBlock(const TextTableContext& c, const std::vector<ClientStat*>& list,
                     const char* label) {
-  const int32_t kb = c.settings.report.kb;
+  const int32_t kb = c.report.kb;
   c.out.printf("     %-4s         total received        http+ftp               send http+ftp\n\n",
                label);
   for (const ClientStat* r : list) {
-    if (!(r->received > 0 || r->sent > 0 || c.settings.report.shownull != 0)) continue;
-    c.out.printf("%16s", firstColumn(c.settings, *r));
+    if (!(r->received > 0 || r->sent > 0 || c.report.shownull)) continue;
+    c.out.printf("%16s", firstColumn(c.report, *r));
     // The send share is a share of the received base, not of the sent base.
     c.out.printf(" %s kb %s kb ( %6.2Lf%% ) %s kb ( %6.2Lf%% )\n",
                  kbText(r->received + r->pop3RemoteBytes, kb).c_str(),
@@ -42,7 +41,7 @@ void writeMailHeader(const TextTableContext& c, const char* label) {
 void writeMailRow(const TextTableContext& c, const char* name, long double remoteBytes,
                   long double remoteBase, int32_t remoteMessages, long double localBytes,
                   long double localBase, int32_t localMessages) {
-  const int32_t kb = c.settings.report.kb;
+  const int32_t kb = c.report.kb;
   c.out.printf("%-24s", name);
   c.out.printf(" %s kb ( %6.2Lf%% ) [%6ld] ", kbText(remoteBytes, kb).c_str(),
                percentOf(remoteBytes, remoteBase), static_cast<long>(remoteMessages));
@@ -54,7 +53,7 @@ void writeMailRow(const TextTableContext& c, const char* name, long double remot
 // the local deliveries without one.
 void writeSummaryRow(const TextTableContext& c, const char* name, long double bytes,
                      long double base, int32_t messages) {
-  const int32_t kb = c.settings.report.kb;
+  const int32_t kb = c.report.kb;
   c.out.printf("%-24s", name);
   c.out.printf(" %s kb ( %6.2Lf%% ) [%6ld] ", kbText(bytes, kb).c_str(), percentOf(bytes, base),
                static_cast<long>(messages));
@@ -65,7 +64,7 @@ void writeSummaryRow(const TextTableContext& c, const char* name, long double by
 void writeMailBlocks(const TextTableContext& c, const std::vector<ClientStat*>& list,
                      const char* label) {
   const RunTotals& t = c.totals;
-  const bool all = c.settings.report.shownull != 0;
+  const bool all = c.report.shownull;
   const long double localBase = t.localDeliveredBytes;  // percentOf takes 0 as 1
   const long double sentBase = t.totalSent + t.relaySentBytes;
 
@@ -73,13 +72,13 @@ void writeMailBlocks(const TextTableContext& c, const std::vector<ClientStat*>& 
   writeMailHeader(c, label);
   for (const ClientStat* r : list) {
     if (!(r->pop3RemoteBytes > 0 || r->pop3LocalBytes > 0 || all)) continue;
-    writeMailRow(c, firstColumn(c.settings, *r), r->pop3RemoteBytes, c.receivedBase,
+    writeMailRow(c, firstColumn(c.report, *r), r->pop3RemoteBytes, c.receivedBase,
                  r->pop3RemoteMessages, r->pop3LocalBytes, localBase, r->pop3LocalMessages);
   }
   c.out.repeat('-', kMailRuleWidth);
   c.out.write("\n");
   c.out.printf("%-24s", "SMTP received");
-  c.out.printf(" %s kb ( %6.2Lf%% ) [%6.0Lf] \n", kbText(t.smtpReceivedBytes, c.settings.report.kb).c_str(),
+  c.out.printf(" %s kb ( %6.2Lf%% ) [%6.0Lf] \n", kbText(t.smtpReceivedBytes, c.report.kb).c_str(),
                percentOf(t.smtpReceivedBytes, c.receivedBase), t.smtpReceivedMessages);
   writeSummaryRow(c, "Total", t.mailReceivedBytes, c.receivedBase, t.mailReceivedMessages);
 
@@ -87,7 +86,7 @@ void writeMailBlocks(const TextTableContext& c, const std::vector<ClientStat*>& 
   writeMailHeader(c, label);
   for (const ClientStat* r : list) {
     if (!(r->smtpRemoteBytes > 0 || r->smtpLocalBytes > 0 || all)) continue;
-    writeMailRow(c, firstColumn(c.settings, *r), r->smtpRemoteBytes, sentBase,
+    writeMailRow(c, firstColumn(c.report, *r), r->smtpRemoteBytes, sentBase,
                  r->smtpRemoteMessages, r->smtpLocalBytes, localBase, r->smtpLocalMessages);
   }
   c.out.repeat('-', kMailRuleWidth);
@@ -99,8 +98,8 @@ void writeMailBlocks(const TextTableContext& c, const std::vector<ClientStat*>& 
 
 void writeStatTable(const TextTableContext& context, const std::vector<ClientStat*>& list,
                     const char* label) {
-  if (context.settings.scan.http != 0) writeHttpBlock(context, list, label);
-  if (context.settings.scan.mail != 0) writeMailBlocks(context, list, label);
+  if (context.scan.http) writeHttpBlock(context, list, label);
+  if (context.scan.mail) writeMailBlocks(context, list, label);
 }
 
 void writeGroupSection(const TextTableContext& context, const std::vector<GroupStat*>& groups,
@@ -114,10 +113,10 @@ void writeGroupSection(const TextTableContext& context, const std::vector<GroupS
     // A group of senders only has its row above but no section of its own.
     const bool received =
         !group->members.empty() && group->received + group->pop3RemoteBytes > 0;
-    if (!received && context.settings.report.shownull == 0) continue;
+    if (!received && !context.report.shownull) continue;
     out.printf("\n\n               %s group \"%s\" statistic (%d users)\n\n", title,
                group->name.c_str(), static_cast<int>(group->members.size()));
-    if (context.settings.scan.http != 0) out.printf("\n\n%s Statistic:\n\n", label);
+    if (context.scan.http) out.printf("\n\n%s Statistic:\n\n", label);
     writeStatTable(context, group->members, label);
     out.repeat('-', kGroupRuleWidth);
     out.write("\n\n");

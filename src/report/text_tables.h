@@ -17,7 +17,8 @@ namespace ornix {
 // What every table of one text report shares. The references must outlive
 // the context; nothing is changed through them except the output.
 struct TextTableContext {
-  const RunSettings& settings;  // http, mail, shownull, alias, kb
+  const ScanSettings& scan;      // http, mail
+  const ReportSettings& report;  // shownull, alias, kb
   const RunTotals& totals;      // the summary rows of the mail blocks and the sent base
   long double receivedBase;     // base of every received percentage, never 0
   OutBuffer& out;

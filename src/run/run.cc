@@ -121,13 +121,14 @@ int runMain(std::span<const std::string> words, const Environment& env) {
                          reason.c_str());
       status = kExitReportNotWritten;
     }
-    if (!writeHtmlReport(settings, run.store, run.dialConnections, run.totals, now, env.out,
-                         diagnostics)) {
+    if (!writeHtmlReport(scan, settings.report, run.store, run.dialConnections, run.totals, now,
+                         env.out, diagnostics)) {
       status = kExitReportNotWritten;
     }
   } else {
     OutBuffer report(env.out);
-    writeTextReport(settings, run.store, run.dialConnections, run.totals, now, report);
+    writeTextReport(scan, settings.report, run.store, run.dialConnections, run.totals, now,
+                    report);
   }
   errors->close();
   return status;

@@ -122,5 +122,5 @@ int main(int argc, char** argv) {
   const double now = ornix::encodeDateTime(2026, 12, 21, 10, 30, 0, 0);
   totals.runStart = now;
   ornix::Diagnostics diagnostics(stderr);
-  return ornix::writeHtmlReport(settings, store, dials, totals, now, stdout, diagnostics) ? 0 : 1;
+  return ornix::writeHtmlReport(settings.scan, settings.report, store, dials, totals, now, stdout, diagnostics) ? 0 : 1;
 }
