@@ -149,7 +149,7 @@ void writeDetailPage(const ClientStat& record, std::string_view label, HtmlRepor
   if (context.scan.url) {
     sites.reserve(record.sites.size());
     for (const SiteVisit& visit : record.sites) {
-      sites.push_back({context.store.siteText(visit.site), visit.bytes});
+      sites.push_back({context.model.store.siteText(visit.site), visit.bytes});
     }
   }
   {

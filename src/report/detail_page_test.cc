@@ -193,7 +193,8 @@ TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
   RunTotals totals;
   const RunSettings settings = exampleSettings(folder.path());
   Diagnostics diagnostics;
-  HtmlReportContext context{settings.scan, settings.report, store, totals, 1, fixedNow(), diagnostics};
+  const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
+  HtmlReportContext context{settings.scan, settings.report, model, fixedNow(), diagnostics};
   for (const char* name : {"anna", "../../etc/x", "CON", "report", "a/b\\c", ".."}) {
     writeDetailPage(record(name), "User", context);
   }
@@ -225,7 +226,8 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
   for (const int32_t url : {1, 0}) {
     settings.scan.url = url;
     Diagnostics diagnostics;
-  HtmlReportContext context{settings.scan, settings.report, store, totals, 1, fixedNow(), diagnostics};
+    const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
+    HtmlReportContext context{settings.scan, settings.report, model, fixedNow(), diagnostics};
     writeDetailPage(store.users()[0], "User", context);
     EXPECT_EQ(url == 1 ? trafficRow(" siteA/", " siteA/", "       977 kb") +
                              trafficRow(" siteB/", " siteB/", "       200 kb") +
@@ -244,7 +246,8 @@ TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
   const std::string missing = folder.path() + "missing/";
   const RunSettings settings = exampleSettings(missing);
   Diagnostics diagnostics;
-  HtmlReportContext context{settings.scan, settings.report, store, totals, 1, fixedNow(), diagnostics};
+  const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
+  HtmlReportContext context{settings.scan, settings.report, model, fixedNow(), diagnostics};
   writeDetailPage(record("anna"), "User", context);
   EXPECT_FALSE(context.allPagesCreated);
   EXPECT_EQ("Error: cannot create " + missing + "anna.htm: No such file or directory\n",

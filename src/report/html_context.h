@@ -1,29 +1,21 @@
 // HtmlReportContext: what the writers of one HTML report share while it is
-// written: the settings parts they read, the store, the run totals they
-// adjust, the percentage base, the moment of writing and where failures are
-// told. Owns nothing; it
-// lives for one call of writeHtmlReport.
+// written: the settings parts they read, the prepared model, the moment of
+// writing and where failures are told. Owns nothing; it lives for one call
+// of writeHtmlReport.
 #ifndef ORNIX_REPORT_HTML_CONTEXT_H_
 #define ORNIX_REPORT_HTML_CONTEXT_H_
 
-#include <cstdio>
-
 #include "base/diagnostics.h"
+#include "report/report_model.h"
 #include "settings/run_settings.h"
-#include "stats/run_totals.h"
-#include "stats/stats_store.h"
 
 namespace ornix {
 
 struct HtmlReportContext {
   const ScanSettings& scan;      // period, filters, http, mail, dial, url, urlLevel
   const ReportSettings& report;  // names, colours, kb, shownull, alias, sortOrder, outdir, cgi
-  const StatsStore& store;
-  // The tables replace a zero totalSent and localDeliveredBytes by 1 here.
-  RunTotals& totals;
-  // The base of every share of received traffic (htmlReceivedBase).
-  long double receivedBase = 1;
-  double now = 0;  // the moment of writing, for the footers
+  const ReportModel& model;      // the figures, as prepareReport made them for HTML
+  double now = 0;                // the moment of writing, for the footers
   // Receives "Error: cannot create PATH: REASON" for every page file that
   // cannot be created.
   Diagnostics& diagnostics;

@@ -38,10 +38,7 @@ void writeSummaryHeading(OutBuffer& out, const char* word) {
   out.write("</center></div>\n\n");
 }
 
-// Carries each connection's time in the record itself: seconds into
-// minutes, minutes into hours.
-void writeDialStatistic(OutBuffer& out, const ReportSettings& report,
-                        DialConnections& dialConnections, const RunTotals& totals) {
+void writeDialStatistic(OutBuffer& out, const ReportSettings& report, const ReportModel& model) {
   out.write(
       "</center></div><div align=\"center\"><center><pre>Dial Statistic:</pre>\n"
       "</center></div>\n\n");
@@ -51,11 +48,7 @@ void writeDialStatistic(OutBuffer& out, const ReportSettings& report,
       "<td>\t  <div align=\"center\"><b>Summary time</b></div>\t</td>       <td><div "
       "align=\"center\"><b>Dials</b></div></td>         </tr>",
       report.headercolor.c_str());
-  for (DialStat& dial : dialConnections) {
-    dial.minutes += dial.seconds / 60;
-    dial.seconds %= 60;
-    dial.hours += dial.minutes / 60;
-    dial.minutes %= 60;
+  for (const DialStat& dial : model.dialConnections) {
     out.printf(
         "<tr bgcolor=\"%s\">\t<td>\t  <div align=\"center\">%s</div>\t</td>\t<td>\t  <div "
         "align=\"center\">%02d:%02d:%02d</div>\t</td>\t<td>\t  <div align=\"center\">%ld</div>"
@@ -64,21 +57,11 @@ void writeDialStatistic(OutBuffer& out, const ReportSettings& report,
         dial.minutes, dial.seconds, static_cast<long>(dial.dials));
   }
   out.write("</table>");
-  out.printf("\n<pre><big>Summary dial time: %02d:%02d:%02d</big></pre>\n", totals.dialHours,
-             totals.dialMinutes, totals.dialSeconds);
+  out.printf("\n<pre><big>Summary dial time: %02d:%02d:%02d</big></pre>\n", model.totals.dialHours,
+             model.totals.dialMinutes, model.totals.dialSeconds);
 }
 
 }  // namespace
-
-long double htmlReceivedBase(const ScanSettings& scan, const RunTotals& totals) {
-  long double base = totals.totalReceived;
-  if (base == 0) base = 1;
-  if (scan.mail) {
-    base += totals.mailReceivedBytes;
-    if (base == 0) base = 1;
-  }
-  return base;
-}
 
 void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
                             std::span<GroupStat* const> groups, std::string_view title,
@@ -96,12 +79,11 @@ void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
   out.write("<p></p><hr><p></p>");
 }
 
-void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
-                         DialConnections& dialConnections) {
+void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context) {
   const ScanSettings& scan = context.scan;
   const ReportSettings& report = context.report;
-  const StatsStore& store = context.store;
-  const RunTotals& totals = context.totals;
+  const StatsStore& store = context.model.store;
+  const RunTotals& totals = context.model.totals;
   const bool http = scan.http;
   const bool mail = scan.mail;
 
@@ -123,12 +105,12 @@ void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
   }
   writeHtmlGroupSections(out, context, store.userGroups(), kUser, kUser, mail);
 
-  // totalSent is read after the tables, which make a zero into 1.
+  // totalSent as the tables leave it (see ReportModel::totals).
   out.printf("\n<pre><big>Summary proxy traffic: received %s Mb  send %s Mb",
-             mbText(context.receivedBase, report.kb).c_str(),
+             mbText(context.model.receivedBase, report.kb).c_str(),
              mbText(totals.totalSent + totals.relaySentBytes, report.kb).c_str());
   out.write("</big></pre>\n");
-  if (scan.dial) writeDialStatistic(out, report, dialConnections, totals);
+  if (scan.dial) writeDialStatistic(out, report, context.model);
   out.printf("\n<pre><big>Processing %g Mb in all logs, working time %s</big></pre>\n",
              megabytesScanned(totals.bytesScanned, report.kb),
              workingTimeText(totals.runStart, context.now).c_str());
@@ -140,25 +122,24 @@ void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
 }
 
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
-                     const StatsStore& store, DialConnections& dialConnections, RunTotals& totals,
-                     double now, std::FILE* out, Diagnostics& diagnostics) {
-  HtmlReportContext context{scan,           report, store, totals, htmlReceivedBase(scan, totals),
-                            now,            diagnostics};
+                     const ReportModel& model, double now, std::FILE* out,
+                     Diagnostics& diagnostics) {
+  HtmlReportContext context{scan, report, model, now, diagnostics};
   if (!scan.url) {
     OutBuffer page(out);
-    writeHtmlReportPage(page, context, dialConnections);
+    writeHtmlReportPage(page, context);
     return context.allPagesCreated;
   }
   std::FILE* file = createPageFile(report.outdir.str() + "report.htm", context);
   if (file == nullptr) {
     // No main page, but the detail pages are still written as the tables run.
     OutBuffer discarded;
-    writeHtmlReportPage(discarded, context, dialConnections);
+    writeHtmlReportPage(discarded, context);
     return false;
   }
   {
     OutBuffer page(file);
-    writeHtmlReportPage(page, context, dialConnections);
+    writeHtmlReportPage(page, context);
   }
   std::fclose(file);
   return context.allPagesCreated;

@@ -12,11 +12,9 @@
 
 #include "base/out_buffer.h"
 #include "report/html_context.h"
+#include "report/report_model.h"
 #include "settings/run_settings.h"
 #include "stats/client_stat.h"
-#include "stats/dial_stat.h"
-#include "stats/run_totals.h"
-#include "stats/stats_store.h"
 
 namespace ornix {
 
@@ -25,23 +23,16 @@ namespace ornix {
 // outdir in either case. `now` is the moment of writing. Where a page file
 // cannot be created, "Error: cannot create PATH: REASON" goes to `diagnostics` and
 // the page is skipped (the detail pages are still written when the main page
-// cannot be); the result is then false. The report carries each dial
-// connection's time in `dialConnections` and may set totalSent and
-// localDeliveredBytes of `totals` from 0 to 1; it reads the store only.
+// cannot be); the result is then false. `model` must be prepared for the
+// HTML report (prepareReport); the report only reads it.
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
-                     const StatsStore& store, DialConnections& dialConnections, RunTotals& totals,
-                     double now, std::FILE* out, Diagnostics& diagnostics);
-
-// The base of every share of received traffic: totalReceived (0 counts as
-// 1), plus mailReceivedBytes when the mail setting is on (a zero sum counts
-// as 1).
-long double htmlReceivedBase(const ScanSettings& scan, const RunTotals& totals);
+                     const ReportModel& model, double now, std::FILE* out,
+                     Diagnostics& diagnostics);
 
 // Writes the main page to `out`, beginning with the CGI header when the
 // format is cgi or the cgi switch is set; the detail pages are written as
-// their rows are. context.receivedBase must be set.
-void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context,
-                         DialConnections& dialConnections);
+// their rows are.
+void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context);
 
 // Writes one section per group of `groups` (in list order) that has members
 // and received traffic (received + pop3RemoteBytes), or every group with

@@ -40,12 +40,16 @@ class MemoryStream {
 
 class HtmlReportTest : public ::testing::Test {
  protected:
+  ReportModel model() {
+    return prepareReport(settings.scan, settings.report, store, dials, totals);
+  }
+
   // The main page as writeHtmlReportPage writes it.
   std::string page() {
-    HtmlReportContext context{settings.scan, settings.report, store, totals,
-                              htmlReceivedBase(settings.scan, totals), fixedNow(), err};
+    const ReportModel prepared = model();
+    HtmlReportContext context{settings.scan, settings.report, prepared, fixedNow(), err};
     OutBuffer out;
-    writeHtmlReportPage(out, context, dials);
+    writeHtmlReportPage(out, context);
     return out.text();
   }
 
@@ -131,25 +135,6 @@ TEST_F(HtmlReportTest, CgiHeaderBodyLineAndFilterLines) {
       settings.report.textcolor.clear();
     }
     EXPECT_EQ(c.start, page().substr(0, c.start.size()));
-  }
-}
-
-TEST_F(HtmlReportTest, ReceivedBase) {
-  struct Case {
-    int32_t mail;
-    long double totalReceived;
-    long double mailReceived;
-    long double base;
-  };
-  constexpr Case kCases[] = {
-      {0, 0, 0, 1},       {0, 0, 500, 1},      {0, 700, 500, 700},
-      {1, 0, 1000, 1001}, {1, 700, 500, 1200}, {1, 0, 0, 1},
-  };
-  for (const Case& c : kCases) {
-    settings.scan.mail = c.mail;
-    totals.totalReceived = c.totalReceived;
-    totals.mailReceivedBytes = c.mailReceived;
-    EXPECT_EQ(c.base, htmlReceivedBase(settings.scan, totals));
   }
 }
 
@@ -298,9 +283,10 @@ TEST_F(HtmlReportTest, DialStatistic) {
       "\n<pre><big>Processing";
   EXPECT_EQ(expected,
             between(page(), "Mb</big></pre>\n", " 0 Mb in all logs").substr(0, expected.size()));
-  EXPECT_EQ(2, dials[0].hours);  // carried in the record itself
-  EXPECT_EQ(1, dials[0].minutes);
-  EXPECT_EQ(5, dials[0].seconds);
+  const ReportModel prepared = model();
+  EXPECT_EQ(2, prepared.dialConnections[0].hours);  // carried by the preparation
+  EXPECT_EQ(1, prepared.dialConnections[0].minutes);
+  EXPECT_EQ(5, prepared.dialConnections[0].seconds);
 
   settings.scan.dial = false;  // the section belongs to runs that read the dial log
   EXPECT_EQ(std::string::npos, page().find("Dial Statistic"));
@@ -351,8 +337,8 @@ TEST_F(HtmlReportTest, OutputsOfTheReport) {
     settings.report.outdir = dir.path() + c.subfolder;
     MemoryStream out;
     Diagnostics messages;
-    EXPECT_EQ(c.result,
-              writeHtmlReport(settings.scan, settings.report, store, dials, totals, fixedNow(), out.file(), messages));
+    EXPECT_EQ(c.result, writeHtmlReport(settings.scan, settings.report, model(), fixedNow(),
+                                        out.file(), messages));
     EXPECT_EQ(c.files, dir.listing());
     std::string message = c.message;
     for (size_t at; (at = message.find("DIR/")) != std::string::npos;) {

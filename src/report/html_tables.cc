@@ -6,6 +6,7 @@
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
 #include "report/number_format.h"
+#include "report/report_model.h"
 
 namespace ornix {
 
@@ -23,12 +24,6 @@ struct Colours {
 Colours coloursOf(const ReportSettings& report) {
   return {report.headercolor.c_str(), report.tabletextcolor.c_str(), report.tablecolor.c_str()};
 }
-
-void makeAtLeastOne(long double& value) {
-  if (value == 0) value = 1;
-}
-
-long double sentBase(const RunTotals& totals) { return totals.totalSent + totals.relaySentBytes; }
 
 std::string kb(long double bytes, const ReportSettings& report) {
   return kbText(bytes, report.kb);
@@ -73,24 +68,24 @@ void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const Colour
   out.printf(" <td width=\"12%%\" bgcolor=\"%s\"><p align=\"right\">%s &nbsp; </td>", c.r,
              kb(record.received, report).c_str());
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf %% &nbsp </td>\n", c.r,
-             percentOf(record.received, context.receivedBase));
+             percentOf(record.received, context.model.receivedBase));
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\">%s &nbsp</td>\n", c.r,
              kb(record.sent, report).c_str());
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf %% &nbsp</td>\n", c.r,
-             percentOf(record.sent, context.receivedBase));
+             percentOf(record.sent, context.model.receivedBase));
   out.write("</tr>\n");
 }
 
 void writeHttpTotalRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
-  const RunTotals& totals = context.totals;
+  const RunTotals& totals = context.model.totals;
   const ReportSettings& report = context.report;
   out.printf(" <tr>\n <td bgcolor=\"%s\"><p align=\"center\"> <b>Total</b>  </td>", c.r);
   out.printf(" <td bgcolor=\"%s\"><p align=\"right\"><b>%s</b> &nbsp; </td>", c.r,
-             kb(context.receivedBase, report).c_str());
+             kb(context.model.receivedBase, report).c_str());
   out.printf(" <td bgcolor=\"%s\"><p align=\"right\"><b>%s</b> &nbsp; </td>", c.r,
              kb(totals.totalReceived, report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf %%</b> &nbsp </td>\n", c.r,
-             percentOf(totals.totalReceived, context.receivedBase));
+             percentOf(totals.totalReceived, context.model.receivedBase));
   out.printf("<td align=\"right\" bgcolor=\"%s\"><b>%s</b> &nbsp </td>\n", c.r,
              kb(totals.totalSent, report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf %%</b> &nbsp </td>\n", c.r,
@@ -145,25 +140,25 @@ void writePop3Row(OutBuffer& out, const HtmlReportContext& context, const Colour
   out.printf(" <td  align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
              kb(record.pop3RemoteBytes, report).c_str());
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp %%&nbsp</td>\n", c.r,
-             percentOf(record.pop3RemoteBytes, context.receivedBase));
+             percentOf(record.pop3RemoteBytes, context.model.receivedBase));
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
              static_cast<long>(record.pop3RemoteMessages));
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
              kb(record.pop3LocalBytes, report).c_str());
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
-             percentOf(record.pop3LocalBytes, context.totals.localDeliveredBytes));
+             percentOf(record.pop3LocalBytes, context.model.totals.localDeliveredBytes));
   out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
              static_cast<long>(record.pop3LocalMessages));
   out.write("</tr>");
 }
 
 void writeSmtpReceivedRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
-  const RunTotals& totals = context.totals;
+  const RunTotals& totals = context.model.totals;
   out.printf(" <tr> <td  bgcolor=\"%s\"><p align=\"center\"> SMTP received  </td>", c.r);
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp </td>\n", c.r,
              kb(totals.smtpReceivedBytes, context.report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.0Lf&nbsp%%&nbsp</td>\n", c.r,
-             percentOf(totals.smtpReceivedBytes, context.receivedBase));
+             percentOf(totals.smtpReceivedBytes, context.model.receivedBase));
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %7.0Lf msg&nbsp</td>\n", c.r,
              totals.smtpReceivedMessages);
   out.printf(" <td bgcolor=\"%s\"> &nbsp</td>\n", c.r);
@@ -174,7 +169,7 @@ void writeSmtpReceivedRow(OutBuffer& out, const HtmlReportContext& context, cons
 
 // The local half of the two mail Total rows, shared by both.
 void writeLocalTotalCells(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
-  const RunTotals& totals = context.totals;
+  const RunTotals& totals = context.model.totals;
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> <b>%s kb&nbsp</b></td>\n", c.r,
              kb(totals.localDeliveredBytes, context.report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>100.00&nbsp%%&nbsp</b></td>\n", c.r);
@@ -190,7 +185,7 @@ void writeMailTotalStart(OutBuffer& out, const HtmlReportContext& context, const
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> <b>%s kb&nbsp</b></td>\n", c.r,
              kb(bytes, context.report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf&nbsp%%&nbsp</b></td>\n", c.r,
-             percentOf(bytes, context.receivedBase));
+             percentOf(bytes, context.model.receivedBase));
   out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%ld msg&nbsp</b></td>\n", c.r,
              static_cast<long>(messages));
 }
@@ -203,13 +198,13 @@ void writeSmtpRow(OutBuffer& out, const HtmlReportContext& context, const Colour
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
              kb(record.smtpRemoteBytes, report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
-             percentOf(record.smtpRemoteBytes, sentBase(context.totals)));
+             percentOf(record.smtpRemoteBytes, sentBase(context.model.totals)));
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
              static_cast<long>(record.smtpRemoteMessages));
   out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
              kb(record.smtpLocalBytes, report).c_str());
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
-             percentOf(record.smtpLocalBytes, context.totals.localDeliveredBytes));
+             percentOf(record.smtpLocalBytes, context.model.totals.localDeliveredBytes));
   out.printf("<td align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
              static_cast<long>(record.smtpLocalMessages));
   out.write("</tr>");
@@ -219,7 +214,6 @@ void writeHttpBlock(OutBuffer& out, HtmlReportContext& context, const Colours& c
                     std::span<ClientStat* const> list, std::string_view label, bool withTotals) {
   const bool all = context.report.shownull;
   writeHttpHeader(out, c, label);
-  makeAtLeastOne(context.totals.totalSent);
   for (const ClientStat* record : list) {
     if (record->received > 0 || record->sent > 0 || all) {
       writeHttpRow(out, context, c, *record);
@@ -232,12 +226,10 @@ void writeHttpBlock(OutBuffer& out, HtmlReportContext& context, const Colours& c
 
 void writeMailBlocks(OutBuffer& out, HtmlReportContext& context, const Colours& c,
                      std::span<ClientStat* const> list, bool withTotals) {
-  RunTotals& totals = context.totals;
+  const RunTotals& totals = context.model.totals;
   const bool all = context.report.shownull;
-  makeAtLeastOne(totals.localDeliveredBytes);
 
   writePop3Header(out, c);
-  makeAtLeastOne(totals.totalSent);
   for (const ClientStat* record : list) {
     if (record->pop3RemoteBytes > 0 || record->pop3LocalBytes > 0 || all) {
       writePop3Row(out, context, c, *record);
@@ -251,7 +243,6 @@ void writeMailBlocks(OutBuffer& out, HtmlReportContext& context, const Colours& 
   out.write("</table>\n<p></p>\n");
 
   writeSmtpHeader(out, c);
-  makeAtLeastOne(totals.totalSent);
   for (const ClientStat* record : list) {
     if (record->smtpRemoteBytes > 0 || record->smtpLocalBytes > 0 || all) {
       writeSmtpRow(out, context, c, *record);
@@ -270,11 +261,14 @@ void writeHtmlTable(OutBuffer& out, HtmlReportContext& context, std::span<Client
                     std::string_view label, bool withMail, bool withTotals) {
   const Colours c = coloursOf(context.report);
   if (context.scan.http) writeHttpBlock(out, context, c, list, label, withTotals);
-  const RunTotals& totals = context.totals;
-  if (withMail &&
-      (totals.mailReceivedBytes + totals.relaySentBytes > 0 || context.report.shownull)) {
+  const RunTotals& totals = context.model.totals;
+  if (withMail && htmlMailBlocksShown(context.report, totals)) {
     writeMailBlocks(out, context, c, list, withTotals);
   }
+}
+
+bool htmlMailBlocksShown(const ReportSettings& report, const RunTotals& totals) {
+  return totals.mailReceivedBytes + totals.relaySentBytes > 0 || report.shownull;
 }
 
 }  // namespace ornix

@@ -21,11 +21,17 @@ namespace ornix {
 // - with `withMail`, when there is received or relayed mail (or shownull),
 //   the POP3 and SMTP blocks; with `withTotals` their summary rows from the
 //   run totals.
-// `label` heads the first column and is passed to the detail pages. A zero
-// totalSent or localDeliveredBytes in context.totals becomes 1 before the
-// rows that divide by it. Texts of the records are HTML-escaped.
+// `label` heads the first column and is passed to the detail pages. The
+// figures come from context.model, which must be prepared for HTML (its
+// totalSent and localDeliveredBytes are then at least 1 where the rows
+// divide by them). Texts of the records are HTML-escaped.
 void writeHtmlTable(OutBuffer& out, HtmlReportContext& context, std::span<ClientStat* const> list,
                     std::string_view label, bool withMail, bool withTotals);
+
+// True when a table that may carry mail blocks writes them: there is
+// received or relayed mail (mailReceivedBytes + relaySentBytes above 0), or
+// shownull is on.
+bool htmlMailBlocksShown(const ReportSettings& report, const RunTotals& totals);
 
 }  // namespace ornix
 

@@ -29,10 +29,16 @@ class HtmlTableTest : public ::testing::Test {
 
   void clearList() { list_.clear(); }
 
+  ReportModel prepared() {
+    return prepareReport(settings.scan, settings.report, store_, {}, totals);
+  }
+
   std::string write(std::string_view label, bool withMail, bool withTotals,
                     long double receivedBase) {
     Diagnostics diagnostics;
-    HtmlReportContext context{settings.scan, settings.report, store_, totals, receivedBase, fixedNow(), diagnostics};
+    ReportModel model = prepared();
+    model.receivedBase = receivedBase;
+    HtmlReportContext context{settings.scan, settings.report, model, fixedNow(), diagnostics};
     OutBuffer out;
     writeHtmlTable(out, context, list_, label, withMail, withTotals);
     EXPECT_TRUE(context.allPagesCreated);
@@ -156,8 +162,8 @@ TEST_F(HtmlTableTest, UserSummaryWithMailBlocks) {
       "</tr>"
       "</table>\n";
   EXPECT_EQ(expected, write("User", true, true, 3072000));
-  EXPECT_EQ(1, totals.totalSent);
-  EXPECT_EQ(1, totals.localDeliveredBytes);
+  EXPECT_EQ(1, prepared().totals.totalSent);
+  EXPECT_EQ(1, prepared().totals.localDeliveredBytes);
 }
 
 TEST_F(HtmlTableTest, SendShareOfTheTotalRow) {
@@ -177,7 +183,7 @@ TEST_F(HtmlTableTest, SendShareOfTheTotalRow) {
     const std::string table = write("Computer", false, true, 1);
     const std::string lastCell = table.substr(table.rfind("<td align=\"right\""));
     EXPECT_NE(std::string::npos, lastCell.find(c.share)) << lastCell;
-    EXPECT_EQ(c.totalSent == 0 ? 1 : c.totalSent, totals.totalSent);
+    EXPECT_EQ(c.totalSent == 0 ? 1 : c.totalSent, prepared().totals.totalSent);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "report/text_report.h"
 
-#include <string_view>
-
 #include "base/banner.h"
 #include "report/number_format.h"
 #include "report/text_tables.h"
@@ -12,32 +10,18 @@ namespace {
 
 constexpr size_t kSummaryRuleWidth = 82;
 
-// The base of every received share: HTTP received, plus received mail when
-// the mail log is read; never 0.
-long double textReceivedBase(const ScanSettings& scan, const RunTotals& totals) {
-  long double base = totals.totalReceived;
-  if (scan.mail) base += totals.mailReceivedBytes;
-  return base == 0 ? 1 : base;
-}
-
-// Carries the record's seconds into minutes and minutes into hours, in the
-// record itself, and writes its row.
-void writeDialRow(DialStat& dial, OutBuffer& out) {
-  dial.minutes += dial.seconds / 60;
-  dial.seconds %= 60;
-  dial.hours += dial.minutes / 60;
-  dial.minutes %= 60;
+void writeDialRow(const DialStat& dial, OutBuffer& out) {
   char cell[64];
   std::snprintf(cell, sizeof cell, "%02d:%02d:%02d%8ld", dial.hours, dial.minutes, dial.seconds,
                 static_cast<long>(dial.dials));
   out.printf("%16s    %15s\n", dial.name.c_str(), cell);
 }
 
-void writeDialSection(DialConnections& dialConnections, const RunTotals& totals,
+void writeDialSection(const DialConnections& dialConnections, const RunTotals& totals,
                       OutBuffer& out) {
   out.write("\n\n\nDial statistic:\n\n");
   out.write("   Connection name    time       dials\n\n");
-  for (DialStat& dial : dialConnections) writeDialRow(dial, out);
+  for (const DialStat& dial : dialConnections) writeDialRow(dial, out);
   char total[48];
   std::snprintf(total, sizeof total, "%02d:%02d:%02d", totals.dialHours, totals.dialMinutes,
                 totals.dialSeconds);
@@ -47,15 +31,16 @@ void writeDialSection(DialConnections& dialConnections, const RunTotals& totals,
 }  // namespace
 
 void writeTextReport(const ScanSettings& scan, const ReportSettings& report,
-                     const StatsStore& store, DialConnections& dialConnections,
-                     const RunTotals& totals, double now, OutBuffer& out) {
+                     const ReportModel& model, double now, OutBuffer& out) {
+  const StatsStore& store = model.store;
+  const RunTotals& totals = model.totals;
   out.printf("\n\n%s statistic from %s to %s\n\n", report.ServerName.c_str(),
              dateTimeText(scan.period.begin).c_str(), dateTimeText(scan.period.end).c_str());
   // The filter lines end without a newline: the next section starts with one.
   if (isActiveFilter(scan.ip.view())) out.printf("\n for ip=\"%s\"", scan.ip.c_str());
   if (isActiveFilter(scan.login.view())) out.printf("\n for user=\"%s\"", scan.login.c_str());
 
-  const TextTableContext tables{scan, report, totals, textReceivedBase(scan, totals), out};
+  const TextTableContext tables{scan, report, totals, model.receivedBase, out};
   writeGroupSection(tables, store.computerGroups(), "Computer", "IP");
   writeGroupSection(tables, store.userGroups(), "Users", "user");
 
@@ -69,7 +54,7 @@ void writeTextReport(const ScanSettings& scan, const ReportSettings& report,
                mbText(tables.receivedBase, report.kb).c_str(),
                mbText(totals.totalSent + totals.relaySentBytes, report.kb).c_str());
   }
-  if (scan.dial) writeDialSection(dialConnections, totals, out);
+  if (scan.dial) writeDialSection(model.dialConnections, totals, out);
   if (totals.errorCount != 0) {
     out.printf("\nerrors detected %ld\n\n", static_cast<long>(totals.errorCount));
   }

@@ -5,10 +5,8 @@
 #define ORNIX_REPORT_TEXT_REPORT_H_
 
 #include "base/out_buffer.h"
+#include "report/report_model.h"
 #include "settings/run_settings.h"
-#include "stats/dial_stat.h"
-#include "stats/run_totals.h"
-#include "stats/stats_store.h"
 
 namespace ornix {
 
@@ -16,13 +14,11 @@ namespace ornix {
 // and user group sections, the summary group table, the proxy summary (when
 // `http` is on), the dial statistic (when `dial` is 1), the error count (when
 // not 0), the volume and working time, and the closing lines. `now` is the
-// moment of writing, for the working time and the closing line. The one
-// change that outlives the call: each DialStat's time is carried (seconds
-// into minutes, minutes into hours) as it is printed. Call after the logs are
-// read and the member lists sorted.
+// moment of writing, for the working time and the closing line. `model`
+// must be prepared for the text report (prepareReport); the report only
+// reads it.
 void writeTextReport(const ScanSettings& scan, const ReportSettings& report,
-                     const StatsStore& store, DialConnections& dialConnections,
-                     const RunTotals& totals, double now, OutBuffer& out);
+                     const ReportModel& model, double now, OutBuffer& out);
 
 }  // namespace ornix
 

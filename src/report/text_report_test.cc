@@ -29,8 +29,12 @@ class TextReportTest : public ::testing::Test {
 
   std::string report() {
     OutBuffer out;
-    writeTextReport(settings.scan, settings.report, store, dials, totals, now, out);
+    writeTextReport(settings.scan, settings.report, model(), now, out);
     return out.text();
+  }
+
+  ReportModel model() {
+    return prepareReport(settings.scan, settings.report, store, dials, totals);
   }
 
   // Counts one log entry with these amounts under `key`, as the readers do.
@@ -243,10 +247,11 @@ TEST_F(TextReportTest, FullReport) {
           "Generated Tavrin Log Analyzer 2.11 in 21.12.2026 10:30:00" +
           closing(),
       report());
-  // The carry stays in the records.
-  EXPECT_EQ(2, dials[0].hours);
-  EXPECT_EQ(1, dials[0].minutes);
-  EXPECT_EQ(5, dials[0].seconds);
+  // The preparation carries each connection's time.
+  const ReportModel prepared = model();
+  EXPECT_EQ(2, prepared.dialConnections[0].hours);
+  EXPECT_EQ(1, prepared.dialConnections[0].minutes);
+  EXPECT_EQ(5, prepared.dialConnections[0].seconds);
 }
 
 TEST_F(TextReportTest, FilterLinesOnlyForARealFilter) {

@@ -14,6 +14,7 @@
 #include "logs/http_scan.h"
 #include "logs/mail_reader.h"
 #include "report/html_report.h"
+#include "report/report_model.h"
 #include "report/text_report.h"
 #include "run/help.h"
 #include "run/words.h"
@@ -114,6 +115,8 @@ int runMain(std::span<const std::string> words, const Environment& env) {
 
   int status = kExitOk;
   const double now = toDateTime(env.clock.now());
+  const ReportModel model =
+      prepareReport(scan, settings.report, run.store, run.dialConnections, run.totals);
   if (settings.report.format != ReportFormat::kText) {
     std::string reason;
     if (!outdir.empty() && !makeDirectories(outdir.str(), reason)) {
@@ -121,14 +124,12 @@ int runMain(std::span<const std::string> words, const Environment& env) {
                          reason.c_str());
       status = kExitReportNotWritten;
     }
-    if (!writeHtmlReport(scan, settings.report, run.store, run.dialConnections, run.totals, now,
-                         env.out, diagnostics)) {
+    if (!writeHtmlReport(scan, settings.report, model, now, env.out, diagnostics)) {
       status = kExitReportNotWritten;
     }
   } else {
     OutBuffer report(env.out);
-    writeTextReport(scan, settings.report, run.store, run.dialConnections, run.totals, now,
-                    report);
+    writeTextReport(scan, settings.report, model, now, report);
   }
   errors->close();
   return status;

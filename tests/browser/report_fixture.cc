@@ -10,6 +10,7 @@
 #include "base/date_time.h"
 #include "base/error_log.h"
 #include "report/html_report.h"
+#include "report/report_model.h"
 #include "settings/run_settings.h"
 #include "stats/dial_stat.h"
 #include "stats/log_entry.h"
@@ -122,5 +123,9 @@ int main(int argc, char** argv) {
   const double now = ornix::encodeDateTime(2026, 12, 21, 10, 30, 0, 0);
   totals.runStart = now;
   ornix::Diagnostics diagnostics(stderr);
-  return ornix::writeHtmlReport(settings.scan, settings.report, store, dials, totals, now, stdout, diagnostics) ? 0 : 1;
+  const ornix::ReportModel model =
+      ornix::prepareReport(settings.scan, settings.report, store, dials, totals);
+  return ornix::writeHtmlReport(settings.scan, settings.report, model, now, stdout, diagnostics)
+             ? 0
+             : 1;
 }

@@ -24,6 +24,7 @@ RunSettings exampleSettings(std::string_view outdir) {
   s.report.tabletextcolor = "#000000";
   s.scan.period.begin = encodeDateTime(2002, 5, 1, 0, 0, 0, 0);
   s.scan.period.end = encodeDateTime(2002, 5, 31, 0, 0, 0, 0);
+  s.report.format = ReportFormat::kHtml;
   s.scan.url = 1;
   s.report.sortOrder = SortOrder::kTraffic;
   s.scan.http = 1;

@@ -18,9 +18,9 @@ double fixedNow();
 // The footer every page ends with, written at fixedNow().
 extern const char kFooterAtFixedNow[];
 
-// ServerName "Tavrin", empty ServerURL, the settings-file colours, the period
-// 01.05.2002 to 31.05.2002, url 1, sortOrder traffic, http 1, kb 1024, and
-// `outdir` as given.
+// The HTML format, ServerName "Tavrin", empty ServerURL, the settings-file
+// colours, the period 01.05.2002 to 31.05.2002, url 1, sortOrder traffic,
+// http 1, kb 1024, and `outdir` as given.
 RunSettings exampleSettings(std::string_view outdir = "");
 
 // The header row of the HTTP block with `label` in its first cell and the
