@@ -1,5 +1,6 @@
 #include "report/html_report.h"
 
+#include <cstdio>
 #include <string>
 
 #include "report/html_escape.h"
@@ -122,12 +123,11 @@ void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context) {
 }
 
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
-                     const ReportModel& model, double now, std::FILE* out,
+                     const ReportModel& model, double now, OutBuffer& out,
                      Diagnostics& diagnostics) {
   HtmlReportContext context{scan, report, model, now, diagnostics};
   if (!scan.url) {
-    OutBuffer page(out);
-    writeHtmlReportPage(page, context);
+    writeHtmlReportPage(out, context);
     return context.allPagesCreated;
   }
   std::FILE* file = createPageFile(report.outdir.str() + "report.htm", context);

@@ -6,7 +6,6 @@
 #ifndef ORNIX_REPORT_HTML_REPORT_H_
 #define ORNIX_REPORT_HTML_REPORT_H_
 
-#include <cstdio>
 #include <span>
 #include <string_view>
 
@@ -26,7 +25,7 @@ namespace ornix {
 // cannot be); the result is then false. `model` must be prepared for the
 // HTML report (prepareReport); the report only reads it.
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
-                     const ReportModel& model, double now, std::FILE* out,
+                     const ReportModel& model, double now, OutBuffer& out,
                      Diagnostics& diagnostics);
 
 // Writes the main page to `out`, beginning with the CGI header when the

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "support/html_test_util.h"
@@ -15,28 +14,6 @@ using htmltest::between;
 using htmltest::exampleSettings;
 using htmltest::fixedNow;
 using htmltest::kWorkedHead;
-
-// A FILE* that collects what is written to it.
-class MemoryStream {
- public:
-  MemoryStream() : file_(open_memstream(&data_, &size_)) {}
-  ~MemoryStream() {
-    if (file_ != nullptr) std::fclose(file_);
-    std::free(data_);
-  }
-  MemoryStream(const MemoryStream&) = delete;
-  MemoryStream& operator=(const MemoryStream&) = delete;
-  std::FILE* file() { return file_; }
-  std::string text() {
-    std::fflush(file_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  size_t size_ = 0;
-  std::FILE* file_;
-};
 
 class HtmlReportTest : public ::testing::Test {
  protected:
@@ -335,10 +312,10 @@ TEST_F(HtmlReportTest, OutputsOfTheReport) {
     dir.write("file", "");
     settings.scan.url = c.url;
     settings.report.outdir = dir.path() + c.subfolder;
-    MemoryStream out;
+    OutBuffer out;
     Diagnostics messages;
-    EXPECT_EQ(c.result, writeHtmlReport(settings.scan, settings.report, model(), fixedNow(),
-                                        out.file(), messages));
+    EXPECT_EQ(c.result,
+              writeHtmlReport(settings.scan, settings.report, model(), fixedNow(), out, messages));
     EXPECT_EQ(c.files, dir.listing());
     std::string message = c.message;
     for (size_t at; (at = message.find("DIR/")) != std::string::npos;) {

@@ -117,19 +117,21 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   const double now = toDateTime(env.clock.now());
   const ReportModel model =
       prepareReport(scan, settings.report, run.store, run.dialConnections, run.totals);
-  if (settings.report.format != ReportFormat::kText) {
-    std::string reason;
-    if (!outdir.empty() && !makeDirectories(outdir.str(), reason)) {
-      diagnostics.printf("Error: cannot create %s: %s\n", printable(outdir.view()).c_str(),
-                         reason.c_str());
-      status = kExitReportNotWritten;
-    }
-    if (!writeHtmlReport(scan, settings.report, model, now, env.out, diagnostics)) {
-      status = kExitReportNotWritten;
-    }
-  } else {
+  {
     OutBuffer report(env.out);
-    writeTextReport(scan, settings.report, model, now, report);
+    if (settings.report.format != ReportFormat::kText) {
+      std::string reason;
+      if (!outdir.empty() && !makeDirectories(outdir.str(), reason)) {
+        diagnostics.printf("Error: cannot create %s: %s\n", printable(outdir.view()).c_str(),
+                           reason.c_str());
+        status = kExitReportNotWritten;
+      }
+      if (!writeHtmlReport(scan, settings.report, model, now, report, diagnostics)) {
+        status = kExitReportNotWritten;
+      }
+    } else {
+      writeTextReport(scan, settings.report, model, now, report);
+    }
   }
   errors->close();
   return status;

@@ -9,6 +9,7 @@
 
 #include "base/date_time.h"
 #include "base/error_log.h"
+#include "base/out_buffer.h"
 #include "report/html_report.h"
 #include "report/report_model.h"
 #include "settings/run_settings.h"
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
   ornix::Diagnostics diagnostics(stderr);
   const ornix::ReportModel model =
       ornix::prepareReport(settings.scan, settings.report, store, dials, totals);
-  return ornix::writeHtmlReport(settings.scan, settings.report, model, now, stdout, diagnostics)
-             ? 0
-             : 1;
+  ornix::OutBuffer out(stdout);
+  const bool written =
+      ornix::writeHtmlReport(settings.scan, settings.report, model, now, out, diagnostics);
+  return written ? 0 : 1;
 }
