@@ -141,10 +141,11 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
   writeFooter(out, now);
 }
 
-void writeDetailPage(const ClientStat& record, std::string_view label, HtmlReportContext& context) {
+bool writeDetailPage(const ClientStat& record, std::string_view label,
+                     const HtmlReportContext& context, Diagnostics& diagnostics) {
   const std::string path = context.report.outdir.str() + detailPageFileName(record.name.view());
-  std::FILE* file = createPageFile(path, context);
-  if (file == nullptr) return;
+  std::FILE* file = createPageFile(path, diagnostics);
+  if (file == nullptr) return false;
   std::vector<VisitedSite> sites;
   if (context.scan.url) {
     sites.reserve(record.sites.size());
@@ -157,6 +158,7 @@ void writeDetailPage(const ClientStat& record, std::string_view label, HtmlRepor
     renderDetailPage(out, context.scan, context.report, record, label, sites, context.now);
   }
   std::fclose(file);
+  return true;
 }
 
 }  // namespace ornix

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/diagnostics.h"
 #include "base/out_buffer.h"
 #include "report/html_context.h"
 #include "settings/run_settings.h"
@@ -35,10 +36,12 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
                       const ClientStat& record, std::string_view label,
                       std::span<const VisitedSite> sites, double now);
 
-// Writes the page file of `record`: outdir followed by
-// detailPageFileName(record.name). A file that cannot be created is
-// skipped, with the message createPageFile writes.
-void writeDetailPage(const ClientStat& record, std::string_view label, HtmlReportContext& context);
+// Writes the page file of `record`, with its sites from context.model.store:
+// outdir followed by detailPageFileName(record.name). A file that cannot be
+// created is skipped, with the message createPageFile writes to
+// `diagnostics`; the result is then false.
+bool writeDetailPage(const ClientStat& record, std::string_view label,
+                     const HtmlReportContext& context, Diagnostics& diagnostics);
 
 }  // namespace ornix
 

@@ -194,11 +194,12 @@ TEST(DetailPageTest, PageFilesStayInTheOutputFolder) {
   const RunSettings settings = exampleSettings(folder.path());
   Diagnostics diagnostics;
   const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
-  HtmlReportContext context{settings.scan, settings.report, model, fixedNow(), diagnostics};
+  const HtmlReportContext context{settings.scan, settings.report, model, fixedNow()};
+  bool allCreated = true;
   for (const char* name : {"anna", "../../etc/x", "CON", "report", "a/b\\c", ".."}) {
-    writeDetailPage(record(name), "User", context);
+    allCreated &= writeDetailPage(record(name), "User", context, diagnostics);
   }
-  EXPECT_TRUE(context.allPagesCreated);
+  EXPECT_TRUE(allCreated);
   EXPECT_EQ("_..htm\n_._.._etc_x.htm\n_CON.htm\n_report.htm\na_b_c.htm\nanna.htm\n",
             folder.listing());
   EXPECT_EQ(render(settings, record("CON"), {}), folder.read("_CON.htm"));
@@ -227,8 +228,8 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
     settings.scan.url = url;
     Diagnostics diagnostics;
     const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
-    HtmlReportContext context{settings.scan, settings.report, model, fixedNow(), diagnostics};
-    writeDetailPage(store.users()[0], "User", context);
+    const HtmlReportContext context{settings.scan, settings.report, model, fixedNow()};
+    writeDetailPage(store.users()[0], "User", context, diagnostics);
     EXPECT_EQ(url == 1 ? trafficRow(" siteA/", " siteA/", "       977 kb") +
                              trafficRow(" siteB/", " siteB/", "       200 kb") +
                              trafficRow("#", " javascript:alert(1)", "         2 kb")
@@ -247,9 +248,8 @@ TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
   const RunSettings settings = exampleSettings(missing);
   Diagnostics diagnostics;
   const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
-  HtmlReportContext context{settings.scan, settings.report, model, fixedNow(), diagnostics};
-  writeDetailPage(record("anna"), "User", context);
-  EXPECT_FALSE(context.allPagesCreated);
+  const HtmlReportContext context{settings.scan, settings.report, model, fixedNow()};
+  EXPECT_FALSE(writeDetailPage(record("anna"), "User", context, diagnostics));
   EXPECT_EQ("Error: cannot create " + missing + "anna.htm: No such file or directory\n",
             diagnostics.text());
   EXPECT_EQ("", folder.listing());

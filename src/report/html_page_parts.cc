@@ -27,11 +27,10 @@ std::string_view displayName(const ClientStat& record, const ReportSettings& rep
   return report.alias && !record.alias.empty() ? record.alias.view() : record.name.view();
 }
 
-std::FILE* createPageFile(const std::string& path, HtmlReportContext& context) {
+std::FILE* createPageFile(const std::string& path, Diagnostics& diagnostics) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) {
-    context.diagnostics.printf("Error: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
-    context.allPagesCreated = false;
+    diagnostics.printf("Error: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
   }
   return file;
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/diagnostics.h"
 #include "base/out_buffer.h"
-#include "report/html_context.h"
 #include "settings/run_settings.h"
 #include "stats/client_stat.h"
 
@@ -28,9 +28,9 @@ void writeFooter(OutBuffer& out, double now);
 std::string_view displayName(const ClientStat& record, const ReportSettings& report);
 
 // Creates (or empties) the file `path` for writing. Where it cannot be
-// created, writes "Error: cannot create PATH: REASON" to context.diagnostics, clears
-// context.allPagesCreated and returns nullptr. The caller closes the file.
-std::FILE* createPageFile(const std::string& path, HtmlReportContext& context);
+// created, writes "Error: cannot create PATH: REASON" to `diagnostics` and
+// returns nullptr. The caller closes the file.
+std::FILE* createPageFile(const std::string& path, Diagnostics& diagnostics);
 
 }  // namespace ornix
 

@@ -62,14 +62,32 @@ void writeDialStatistic(OutBuffer& out, const ReportSettings& report, const Repo
              model.totals.dialMinutes, model.totals.dialSeconds);
 }
 
+// A group with members and received traffic has a section, or every group
+// with shownull.
+bool hasGroupSection(const GroupStat& group, const ReportSettings& report) {
+  const bool traffic = !group.members.empty() && group.received + group.pop3RemoteBytes > 0;
+  return traffic || report.shownull;
+}
+
+// The pages of the members that the sections of `groups` list.
+bool writeSectionPages(const HtmlReportContext& context, std::span<GroupStat* const> groups,
+                       std::string_view label, Diagnostics& diagnostics) {
+  bool allWritten = true;
+  for (const GroupStat* group : groups) {
+    if (hasGroupSection(*group, context.report)) {
+      allWritten &= writeListedPages(context, group->members, label, diagnostics);
+    }
+  }
+  return allWritten;
+}
+
 }  // namespace
 
-void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
+void writeHtmlGroupSections(OutBuffer& out, const HtmlReportContext& context,
                             std::span<GroupStat* const> groups, std::string_view title,
                             std::string_view label, bool withMail) {
   for (const GroupStat* group : groups) {
-    const bool traffic = !group->members.empty() && group->received + group->pop3RemoteBytes > 0;
-    if (!traffic && !context.report.shownull) continue;
+    if (!hasGroupSection(*group, context.report)) continue;
     out.printf(
         "</center></div><div align=\"center\"><center><pre><br><strong>%.*s group '%s' "
         "Statistic:</strong></pre>\n",
@@ -80,7 +98,7 @@ void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
   out.write("<p></p><hr><p></p>");
 }
 
-void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context) {
+void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context) {
   const ScanSettings& scan = context.scan;
   const ReportSettings& report = context.report;
   const StatsStore& store = context.model.store;
@@ -122,27 +140,37 @@ void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context) {
   writeFooter(out, context.now);
 }
 
+bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnostics) {
+  // Only the HTTP blocks list records with pages; the main page has them in
+  // this order (writeHtmlReportPage).
+  if (!context.scan.http) return true;
+  const StatsStore& store = context.model.store;
+  bool allWritten = writeListedPages(context, store.computerGroups(), kComputer, diagnostics);
+  allWritten &= writeListedPages(context, store.userGroups(), kUser, diagnostics);
+  allWritten &= writeSectionPages(context, store.computerGroups(), kComputer, diagnostics);
+  allWritten &= writeSectionPages(context, store.userGroups(), kUser, diagnostics);
+  return allWritten;
+}
+
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
                      const ReportModel& model, double now, OutBuffer& out,
                      Diagnostics& diagnostics) {
-  HtmlReportContext context{scan, report, model, now, diagnostics};
+  const HtmlReportContext context{scan, report, model, now};
+  bool mainPageWritten = true;
   if (!scan.url) {
     writeHtmlReportPage(out, context);
-    return context.allPagesCreated;
+  } else if (std::FILE* file = createPageFile(report.outdir.str() + "report.htm", diagnostics)) {
+    {
+      OutBuffer page(file);
+      writeHtmlReportPage(page, context);
+    }
+    std::fclose(file);
+  } else {
+    mainPageWritten = false;  // the detail pages are written all the same
   }
-  std::FILE* file = createPageFile(report.outdir.str() + "report.htm", context);
-  if (file == nullptr) {
-    // No main page, but the detail pages are still written as the tables run.
-    OutBuffer discarded;
-    writeHtmlReportPage(discarded, context);
-    return false;
-  }
-  {
-    OutBuffer page(file);
-    writeHtmlReportPage(page, context);
-  }
-  std::fclose(file);
-  return context.allPagesCreated;
+  // After report.htm is created, as before any page of a row.
+  const bool detailPagesWritten = writeHtmlDetailPages(context, diagnostics);
+  return mainPageWritten && detailPagesWritten;
 }
 
 }  // namespace ornix

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/diagnostics.h"
 #include "base/out_buffer.h"
 #include "report/html_context.h"
 #include "report/report_model.h"
@@ -18,26 +19,34 @@
 namespace ornix {
 
 // Writes the whole report: with the url setting 1 the main page goes to the
-// file outdir + "report.htm", else to `out`; the detail pages are files in
-// outdir in either case. `now` is the moment of writing. Where a page file
-// cannot be created, "Error: cannot create PATH: REASON" goes to `diagnostics` and
-// the page is skipped (the detail pages are still written when the main page
-// cannot be); the result is then false. `model` must be prepared for the
-// HTML report (prepareReport); the report only reads it.
+// file outdir + "report.htm", else to `out`; then the detail pages, files in
+// outdir in either case (writeHtmlDetailPages). `now` is the moment of
+// writing. Where a page file cannot be created, "Error: cannot create PATH:
+// REASON" goes to `diagnostics` and the page is skipped (the detail pages
+// are still written when the main page cannot be); the result is then
+// false. `model` must be prepared for the HTML report (prepareReport); the
+// report only reads it.
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
                      const ReportModel& model, double now, OutBuffer& out,
                      Diagnostics& diagnostics);
 
 // Writes the main page to `out`, beginning with the CGI header when the
-// format is cgi or the cgi switch is set; the detail pages are written as
-// their rows are.
-void writeHtmlReportPage(OutBuffer& out, HtmlReportContext& context);
+// format is cgi or the cgi switch is set. Writes no detail page.
+void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context);
+
+// Writes the detail page of every record that an HTTP block of the main page
+// lists, in the order of their rows there: the computer summary, the user
+// summary, the computer group sections, the user group sections. That order
+// decides the order of the failure messages and, where two records share a
+// file name, which page remains (the later one). False when a page file
+// could not be created.
+bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnostics);
 
 // Writes one section per group of `groups` (in list order) that has members
 // and received traffic (received + pop3RemoteBytes), or every group with
 // shownull: a heading "`title` group 'NAME' Statistic:" and the member table
 // without total rows, its first column headed `label`.
-void writeHtmlGroupSections(OutBuffer& out, HtmlReportContext& context,
+void writeHtmlGroupSections(OutBuffer& out, const HtmlReportContext& context,
                             std::span<GroupStat* const> groups, std::string_view title,
                             std::string_view label, bool withMail);
 

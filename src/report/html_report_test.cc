@@ -21,12 +21,14 @@ class HtmlReportTest : public ::testing::Test {
     return prepareReport(settings.scan, settings.report, store, dials, totals);
   }
 
-  // The main page as writeHtmlReportPage writes it.
+  // The main page as writeHtmlReportPage writes it; the detail pages go to
+  // the folder.
   std::string page() {
     const ReportModel prepared = model();
-    HtmlReportContext context{settings.scan, settings.report, prepared, fixedNow(), err};
+    const HtmlReportContext context{settings.scan, settings.report, prepared, fixedNow()};
     OutBuffer out;
     writeHtmlReportPage(out, context);
+    writeHtmlDetailPages(context, err);
     return out.text();
   }
 
@@ -225,6 +227,57 @@ TEST_F(HtmlReportTest, AMemberPageWinsOverItsGroupOfTheSameName) {
   settings.report.alias = 1;
   page();
   EXPECT_NE(std::string::npos, folder.read("anna.htm").find("for User 'Anna Smith'"));
+}
+
+// The detail pages are written in a pass of their own after the main page,
+// in the order of the rows that link to them. A folder that does not exist
+// makes each page tell its turn on the error channel.
+TEST_F(HtmlReportTest, DetailPagesComeInTheOrderOfTheirRows) {
+  userGroupWithMember("staff", "anna", 2048);
+  userGroupWithMember("idle", "bob", 0);
+  GroupStat& lan = store.addGroup(ClientList::kComputers, "lan");
+  store.addMember(lan, "10.0.0.7", "");
+  store.addMember(lan, "10.0.0.8", "");  // never seen
+  lan.received = 100;
+  lan.members.front()->received = 100;
+  totals.mailReceivedBytes = 10;
+  struct Case {
+    bool http;
+    bool mail;
+    bool shownull;
+    std::string_view pages;
+  };
+  constexpr Case kCases[] = {
+      {true, true, false, "lan staff 10.0.0.7 anna "},
+      {true, false, true, "lan staff idle 10.0.0.7 10.0.0.8 anna bob "},
+      {false, true, true, ""},  // no HTTP block lists a record
+  };
+  const std::string missing = folder.path() + "missing/";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pages);
+    settings.scan.http = c.http;
+    settings.scan.mail = c.mail;
+    settings.report.shownull = c.shownull;
+    settings.scan.url = false;
+    settings.report.outdir = missing;
+    OutBuffer out;
+    Diagnostics messages;
+    EXPECT_EQ(c.pages.empty(),
+              writeHtmlReport(settings.scan, settings.report, model(), fixedNow(), out, messages));
+    std::string links;
+    for (size_t at = out.text().find("<a href=\""); at != std::string::npos;
+         at = out.text().find("<a href=\"", at + 1)) {
+      const std::string target = between(out.text().substr(at), "<a href=\"", "\"");
+      if (target.ends_with(".htm")) links += target.substr(0, target.size() - 4) + " ";
+    }
+    std::string pages;
+    for (size_t at = messages.text().find(missing); at != std::string::npos;
+         at = messages.text().find(missing, at + 1)) {
+      pages += between(messages.text().substr(at), missing, ".htm:") + " ";
+    }
+    EXPECT_EQ(c.pages, links);
+    EXPECT_EQ(c.pages, pages);
+  }
 }
 
 TEST_F(HtmlReportTest, DialStatistic) {

@@ -210,21 +210,23 @@ void writeSmtpRow(OutBuffer& out, const HtmlReportContext& context, const Colour
   out.write("</tr>");
 }
 
-void writeHttpBlock(OutBuffer& out, HtmlReportContext& context, const Colours& c,
+// A record has a row in the HTTP block, and so a detail page, when it
+// received or sent HTTP traffic, or always with shownull.
+bool isListedInHttpBlock(const ClientStat& record, const ReportSettings& report) {
+  return record.received > 0 || record.sent > 0 || report.shownull;
+}
+
+void writeHttpBlock(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
                     std::span<ClientStat* const> list, std::string_view label, bool withTotals) {
-  const bool all = context.report.shownull;
   writeHttpHeader(out, c, label);
   for (const ClientStat* record : list) {
-    if (record->received > 0 || record->sent > 0 || all) {
-      writeHttpRow(out, context, c, *record);
-      writeDetailPage(*record, label, context);
-    }
+    if (isListedInHttpBlock(*record, context.report)) writeHttpRow(out, context, c, *record);
   }
   if (withTotals) writeHttpTotalRow(out, context, c);
   out.write("</table>\n");
 }
 
-void writeMailBlocks(OutBuffer& out, HtmlReportContext& context, const Colours& c,
+void writeMailBlocks(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
                      std::span<ClientStat* const> list, bool withTotals) {
   const RunTotals& totals = context.model.totals;
   const bool all = context.report.shownull;
@@ -257,14 +259,27 @@ void writeMailBlocks(OutBuffer& out, HtmlReportContext& context, const Colours& 
 
 }  // namespace
 
-void writeHtmlTable(OutBuffer& out, HtmlReportContext& context, std::span<ClientStat* const> list,
-                    std::string_view label, bool withMail, bool withTotals) {
+void writeHtmlTable(OutBuffer& out, const HtmlReportContext& context,
+                    std::span<ClientStat* const> list, std::string_view label, bool withMail,
+                    bool withTotals) {
   const Colours c = coloursOf(context.report);
   if (context.scan.http) writeHttpBlock(out, context, c, list, label, withTotals);
   const RunTotals& totals = context.model.totals;
   if (withMail && htmlMailBlocksShown(context.report, totals)) {
     writeMailBlocks(out, context, c, list, withTotals);
   }
+}
+
+bool writeListedPages(const HtmlReportContext& context, std::span<ClientStat* const> list,
+                      std::string_view label, Diagnostics& diagnostics) {
+  if (!context.scan.http) return true;
+  bool allWritten = true;
+  for (const ClientStat* record : list) {
+    if (isListedInHttpBlock(*record, context.report)) {
+      allWritten &= writeDetailPage(*record, label, context, diagnostics);
+    }
+  }
+  return allWritten;
 }
 
 bool htmlMailBlocksShown(const ReportSettings& report, const RunTotals& totals) {

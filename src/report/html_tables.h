@@ -1,13 +1,15 @@
 // writeHtmlTable: the statistics tables of the HTML main page for one list of
 // records (the group summaries with total rows, or the members of a group):
-// the HTTP block and the POP3 and SMTP blocks. Owns their HTML; the page
-// around them belongs to html_report.h, the detail pages to detail_page.h.
+// the HTTP block and the POP3 and SMTP blocks, and which records they list.
+// Owns their HTML; the page around them belongs to html_report.h, the
+// detail pages to detail_page.h.
 #ifndef ORNIX_REPORT_HTML_TABLES_H_
 #define ORNIX_REPORT_HTML_TABLES_H_
 
 #include <span>
 #include <string_view>
 
+#include "base/diagnostics.h"
 #include "base/out_buffer.h"
 #include "report/html_context.h"
 #include "stats/client_stat.h"
@@ -16,17 +18,24 @@ namespace ornix {
 
 // Writes the blocks for the records of `list`, in list order, to `out`:
 // - the HTTP block when the http setting is not 0: a row for every record
-//   with received or sent traffic (every record with shownull), each followed
-//   by its detail page; with `withTotals` the Total row;
+//   with received or sent traffic (every record with shownull), linked to
+//   its detail page; with `withTotals` the Total row;
 // - with `withMail`, when there is received or relayed mail (or shownull),
 //   the POP3 and SMTP blocks; with `withTotals` their summary rows from the
 //   run totals.
-// `label` heads the first column and is passed to the detail pages. The
-// figures come from context.model, which must be prepared for HTML (its
-// totalSent and localDeliveredBytes are then at least 1 where the rows
-// divide by them). Texts of the records are HTML-escaped.
-void writeHtmlTable(OutBuffer& out, HtmlReportContext& context, std::span<ClientStat* const> list,
-                    std::string_view label, bool withMail, bool withTotals);
+// `label` heads the first column. The figures come from context.model,
+// which must be prepared for HTML (its totalSent and localDeliveredBytes are
+// then at least 1 where the rows divide by them). Texts of the records are
+// HTML-escaped. Writes no detail page.
+void writeHtmlTable(OutBuffer& out, const HtmlReportContext& context,
+                    std::span<ClientStat* const> list, std::string_view label, bool withMail,
+                    bool withTotals);
+
+// Writes the detail page (writeDetailPage, with `label`) of every record of
+// `list` that the HTTP block of its table lists, in list order; none when
+// the http setting is 0. False when a page file could not be created.
+bool writeListedPages(const HtmlReportContext& context, std::span<ClientStat* const> list,
+                      std::string_view label, Diagnostics& diagnostics);
 
 // True when a table that may carry mail blocks writes them: there is
 // received or relayed mail (mailReceivedBytes + relaySentBytes above 0), or

@@ -38,10 +38,10 @@ class HtmlTableTest : public ::testing::Test {
     Diagnostics diagnostics;
     ReportModel model = prepared();
     model.receivedBase = receivedBase;
-    HtmlReportContext context{settings.scan, settings.report, model, fixedNow(), diagnostics};
+    const HtmlReportContext context{settings.scan, settings.report, model, fixedNow()};
     OutBuffer out;
     writeHtmlTable(out, context, list_, label, withMail, withTotals);
-    EXPECT_TRUE(context.allPagesCreated);
+    EXPECT_TRUE(writeListedPages(context, list_, label, diagnostics));
     return out.text();
   }
 
@@ -61,7 +61,7 @@ TEST_F(HtmlTableTest, MemberTableOfTheWorkedExample) {
   EXPECT_EQ(htmltest::httpTableHeader("User") + kOffice1Row + "</table>\n",
             write("User", true, false, 3072000));
   EXPECT_EQ("office1.htm\n", folder.listing());
-  // Each listed record's page is written right after its row.
+  // Each listed record gets its page.
   OutBuffer page;
   ClientStat office1;
   office1.name = "office1";
