@@ -23,6 +23,10 @@ void writeFooter(OutBuffer& out, double now) {
   out.write("</p></body></html>\n");
 }
 
+TableColours tableColours(const ReportSettings& report) {
+  return {report.headercolor.c_str(), report.tabletextcolor.c_str(), report.tablecolor.c_str()};
+}
+
 std::string_view displayName(const ClientStat& record, const ReportSettings& report) {
   return report.alias && !record.alias.empty() ? record.alias.view() : record.name.view();
 }

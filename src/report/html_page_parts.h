@@ -1,6 +1,7 @@
 // The pieces that the main page and the detail pages of the HTML report have
-// in common: the page start, the footer and the creation of a page file with
-// its failure message. Owns these pieces only, not the page bodies.
+// in common: the page start, the footer, the table colours, the first-column
+// text and the creation of a page file with its failure message. Owns these
+// pieces only, not the page bodies.
 #ifndef ORNIX_REPORT_HTML_PAGE_PARTS_H_
 #define ORNIX_REPORT_HTML_PAGE_PARTS_H_
 
@@ -22,6 +23,16 @@ void writePageStart(OutBuffer& out, const ReportSettings& report);
 // The closing piece of every page: the banner with the date-time `now`, the
 // maker's contact text and home-page link, and the end of the document.
 void writeFooter(OutBuffer& out, double now);
+
+// The colours of the tables' cells, as the settings file gives them.
+struct TableColours {
+  const char* h;  // headercolor: the header cells
+  const char* t;  // tabletextcolor: the text of the header cells
+  const char* r;  // tablecolor: every body cell
+};
+
+// The colours of `report`; they point into it.
+TableColours tableColours(const ReportSettings& report);
 
 // The first-column text of a record: its alias when the alias setting is 1
 // and the record has one, else its name. Not escaped.

@@ -4,6 +4,7 @@
 
 #include "report/detail_page.h"
 #include "report/html_escape.h"
+#include "report/html_mail_blocks.h"
 #include "report/html_page_parts.h"
 #include "report/number_format.h"
 #include "report/report_model.h"
@@ -15,21 +16,11 @@ namespace {
 // The pieces below are written as the page needs them; where the page has a
 // literal "%" (width="28%"), the format writes it as "%%".
 
-struct Colours {
-  const char* h;  // headercolor
-  const char* t;  // tabletextcolor
-  const char* r;  // tablecolor
-};
-
-Colours coloursOf(const ReportSettings& report) {
-  return {report.headercolor.c_str(), report.tabletextcolor.c_str(), report.tablecolor.c_str()};
-}
-
 std::string kb(long double bytes, const ReportSettings& report) {
   return kbText(bytes, report.kb);
 }
 
-void writeHttpHeader(OutBuffer& out, const Colours& c, std::string_view label) {
+void writeHttpHeader(OutBuffer& out, const TableColours& c, std::string_view label) {
   out.write("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>");
   out.printf(
       "    <td align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><strong>%.*s</strong></font>"
@@ -50,7 +41,7 @@ void writeHttpHeader(OutBuffer& out, const Colours& c, std::string_view label) {
   out.write("  </tr>\n");
 }
 
-void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
+void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const TableColours& c,
                   const ClientStat& record) {
   const ReportSettings& report = context.report;
   out.printf(" <tr>\n <td width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> <a href=\"%s\"> ", c.r,
@@ -76,7 +67,7 @@ void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const Colour
   out.write("</tr>\n");
 }
 
-void writeHttpTotalRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
+void writeHttpTotalRow(OutBuffer& out, const HtmlReportContext& context, const TableColours& c) {
   const RunTotals& totals = context.model.totals;
   const ReportSettings& report = context.report;
   out.printf(" <tr>\n <td bgcolor=\"%s\"><p align=\"center\"> <b>Total</b>  </td>", c.r);
@@ -93,130 +84,13 @@ void writeHttpTotalRow(OutBuffer& out, const HtmlReportContext& context, const C
   out.write("</tr>\n");
 }
 
-void writePop3Header(OutBuffer& out, const Colours& c) {
-  out.write(
-      "</center></div><div align=\"center\"><center><pre><br><strong>Mail POP3 Statistic:"
-      "</strong></pre>\n</center></div>\n\n");
-  out.write("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>");
-  out.printf(
-      "    <td width=\"28%%\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>Login</b>"
-      "</font></td>\n",
-      c.h, c.t);
-  out.printf(
-      "    <td  width=\"36%%\" colspan=\"3\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\">"
-      "<b>\nExternal</b></font></td>\n",
-      c.h, c.t);
-  out.printf(
-      "    <td width=\"36%%\" colspan=\"3\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\">"
-      "<b>\nLocal</b></font></td>\n",
-      c.h, c.t);
-  out.write("  </tr>\n");
-}
-
-void writeSmtpHeader(OutBuffer& out, const Colours& c) {
-  out.write(
-      "</center></div><div align=\"center\"><center><pre><br><strong>Mail SMTP Statistic:"
-      "</strong></pre>\n</center></div>\n\n");
-  out.write("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>");
-  out.printf(
-      "    <td  align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>Login</b></font></td>\n", c.h,
-      c.t);
-  out.printf(
-      "    <td colspan=\"3\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>\n"
-      "External</b></font></td>\n",
-      c.h, c.t);
-  out.printf(
-      "    <td colspan=\"3\" align=\"center\" bgcolor=\"%s\"><font color=\"%s\"><b>\n"
-      "Local</b></font></td>\n",
-      c.h, c.t);
-  out.write("  </tr>\n");
-}
-
-void writePop3Row(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
-                  const ClientStat& record) {
-  const ReportSettings& report = context.report;
-  out.printf(" <tr>\n <td  width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> %s &nbsp</td>", c.r,
-             htmlEscaped(displayName(record, report)).c_str());
-  out.printf(" <td  align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
-             kb(record.pop3RemoteBytes, report).c_str());
-  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp %%&nbsp</td>\n", c.r,
-             percentOf(record.pop3RemoteBytes, context.model.receivedBase));
-  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
-             static_cast<long>(record.pop3RemoteMessages));
-  out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
-             kb(record.pop3LocalBytes, report).c_str());
-  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
-             percentOf(record.pop3LocalBytes, context.model.totals.localDeliveredBytes));
-  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
-             static_cast<long>(record.pop3LocalMessages));
-  out.write("</tr>");
-}
-
-void writeSmtpReceivedRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
-  const RunTotals& totals = context.model.totals;
-  out.printf(" <tr> <td  bgcolor=\"%s\"><p align=\"center\"> SMTP received  </td>", c.r);
-  out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp </td>\n", c.r,
-             kb(totals.smtpReceivedBytes, context.report).c_str());
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.0Lf&nbsp%%&nbsp</td>\n", c.r,
-             percentOf(totals.smtpReceivedBytes, context.model.receivedBase));
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> %7.0Lf msg&nbsp</td>\n", c.r,
-             totals.smtpReceivedMessages);
-  out.printf(" <td bgcolor=\"%s\"> &nbsp</td>\n", c.r);
-  out.printf("<td bgcolor=\"%s\"> &nbsp</td>\n", c.r);
-  out.printf("<td bgcolor=\"%s\"> &nbsp</td>\n", c.r);
-  out.write("</tr>\n");
-}
-
-// The local half of the two mail Total rows, shared by both.
-void writeLocalTotalCells(OutBuffer& out, const HtmlReportContext& context, const Colours& c) {
-  const RunTotals& totals = context.model.totals;
-  out.printf(" <td align=\"right\" bgcolor=\"%s\"> <b>%s kb&nbsp</b></td>\n", c.r,
-             kb(totals.localDeliveredBytes, context.report).c_str());
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>100.00&nbsp%%&nbsp</b></td>\n", c.r);
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%ld msg&nbsp</b></td>\n", c.r,
-             static_cast<long>(totals.localDeliveredMessages));
-  out.write("</tr>");
-}
-
-// The external half of the two mail Total rows: bytes, share, messages.
-void writeMailTotalStart(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
-                         long double bytes, int32_t messages) {
-  out.printf(" <tr>\n <td  bgcolor=\"%s\"><p align=\"center\"> <b>Total</b>  </td>", c.r);
-  out.printf(" <td align=\"right\" bgcolor=\"%s\"> <b>%s kb&nbsp</b></td>\n", c.r,
-             kb(bytes, context.report).c_str());
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%6.2Lf&nbsp%%&nbsp</b></td>\n", c.r,
-             percentOf(bytes, context.model.receivedBase));
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> <b>%ld msg&nbsp</b></td>\n", c.r,
-             static_cast<long>(messages));
-}
-
-void writeSmtpRow(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
-                  const ClientStat& record) {
-  const ReportSettings& report = context.report;
-  out.printf(" <tr>\n <td  bgcolor=\"%s\"><p align=\"center\"> %s &nbsp</td>", c.r,
-             htmlEscaped(displayName(record, report)).c_str());
-  out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
-             kb(record.smtpRemoteBytes, report).c_str());
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
-             percentOf(record.smtpRemoteBytes, sentBase(context.model.totals)));
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
-             static_cast<long>(record.smtpRemoteMessages));
-  out.printf(" <td align=\"right\" bgcolor=\"%s\"> %s kb&nbsp</td>\n", c.r,
-             kb(record.smtpLocalBytes, report).c_str());
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> %6.2Lf&nbsp%%&nbsp</td>\n", c.r,
-             percentOf(record.smtpLocalBytes, context.model.totals.localDeliveredBytes));
-  out.printf("<td align=\"right\" bgcolor=\"%s\"> %ld msg&nbsp</td>\n", c.r,
-             static_cast<long>(record.smtpLocalMessages));
-  out.write("</tr>");
-}
-
 // A record has a row in the HTTP block, and so a detail page, when it
 // received or sent HTTP traffic, or always with shownull.
 bool isListedInHttpBlock(const ClientStat& record, const ReportSettings& report) {
   return record.received > 0 || record.sent > 0 || report.shownull;
 }
 
-void writeHttpBlock(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
+void writeHttpBlock(OutBuffer& out, const HtmlReportContext& context, const TableColours& c,
                     std::span<ClientStat* const> list, std::string_view label, bool withTotals) {
   writeHttpHeader(out, c, label);
   for (const ClientStat* record : list) {
@@ -226,47 +100,16 @@ void writeHttpBlock(OutBuffer& out, const HtmlReportContext& context, const Colo
   out.write("</table>\n");
 }
 
-void writeMailBlocks(OutBuffer& out, const HtmlReportContext& context, const Colours& c,
-                     std::span<ClientStat* const> list, bool withTotals) {
-  const RunTotals& totals = context.model.totals;
-  const bool all = context.report.shownull;
-
-  writePop3Header(out, c);
-  for (const ClientStat* record : list) {
-    if (record->pop3RemoteBytes > 0 || record->pop3LocalBytes > 0 || all) {
-      writePop3Row(out, context, c, *record);
-    }
-  }
-  if (withTotals) {
-    writeSmtpReceivedRow(out, context, c);
-    writeMailTotalStart(out, context, c, totals.mailReceivedBytes, totals.mailReceivedMessages);
-    writeLocalTotalCells(out, context, c);
-  }
-  out.write("</table>\n<p></p>\n");
-
-  writeSmtpHeader(out, c);
-  for (const ClientStat* record : list) {
-    if (record->smtpRemoteBytes > 0 || record->smtpLocalBytes > 0 || all) {
-      writeSmtpRow(out, context, c, *record);
-    }
-  }
-  if (withTotals) {
-    writeMailTotalStart(out, context, c, totals.relaySentBytes, totals.relaySentMessages);
-    writeLocalTotalCells(out, context, c);
-  }
-  out.write("</table>\n");
-}
-
 }  // namespace
 
 void writeHtmlTable(OutBuffer& out, const HtmlReportContext& context,
                     std::span<ClientStat* const> list, std::string_view label, bool withMail,
                     bool withTotals) {
-  const Colours c = coloursOf(context.report);
+  const TableColours c = tableColours(context.report);
   if (context.scan.http) writeHttpBlock(out, context, c, list, label, withTotals);
   const RunTotals& totals = context.model.totals;
   if (withMail && htmlMailBlocksShown(context.report, totals)) {
-    writeMailBlocks(out, context, c, list, withTotals);
+    writeHtmlMailBlocks(out, context, list, withTotals);
   }
 }
 

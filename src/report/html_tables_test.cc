@@ -166,6 +166,54 @@ TEST_F(HtmlTableTest, UserSummaryWithMailBlocks) {
   EXPECT_EQ(1, prepared().totals.localDeliveredBytes);
 }
 
+// Both mail blocks come from one writer and a table of their differences:
+// each block must show its own four amounts of a record, with its own share
+// bases, and list the records that have traffic of its own.
+TEST_F(HtmlTableTest, EachMailBlockShowsItsOwnAmounts) {
+  totals.relaySentBytes = 6143;  // the sent base: 6144, with totalSent 0 taken as 1
+  totals.localDeliveredBytes = 10240;
+  ClientStat& anna = add("anna");
+  anna.pop3RemoteBytes = 1024;
+  anna.pop3RemoteMessages = 1;
+  anna.pop3LocalBytes = 2048;
+  anna.pop3LocalMessages = 2;
+  anna.smtpRemoteBytes = 3072;
+  anna.smtpRemoteMessages = 3;
+  anna.smtpLocalBytes = 4096;
+  anna.smtpLocalMessages = 4;
+  add("popper").pop3LocalBytes = 1;
+  add("sender").smtpRemoteBytes = 1;
+  const std::string pop3Row =
+      " <tr>\n <td  width=\"28%\" bgcolor=\"#FFFFFF\"><p align=\"center\"> anna &nbsp</td> "
+      "<td  align=\"right\" bgcolor=\"#FFFFFF\">          1 kb&nbsp</td>\n"
+      "<td width=\"12%\" align=\"right\" bgcolor=\"#FFFFFF\">   1.00&nbsp %&nbsp</td>\n"
+      "<td width=\"12%\" align=\"right\" bgcolor=\"#FFFFFF\"> 1 msg&nbsp</td>\n"
+      " <td align=\"right\" bgcolor=\"#FFFFFF\">          2 kb&nbsp</td>\n"
+      "<td width=\"12%\" align=\"right\" bgcolor=\"#FFFFFF\">  20.00&nbsp%&nbsp</td>\n"
+      "<td width=\"12%\" align=\"right\" bgcolor=\"#FFFFFF\"> 2 msg&nbsp</td>\n"
+      "</tr>";
+  const std::string smtpRow =
+      " <tr>\n <td  bgcolor=\"#FFFFFF\"><p align=\"center\"> anna &nbsp</td> "
+      "<td align=\"right\" bgcolor=\"#FFFFFF\">          3 kb&nbsp</td>\n"
+      "<td align=\"right\" bgcolor=\"#FFFFFF\">  50.00&nbsp%&nbsp</td>\n"
+      "<td align=\"right\" bgcolor=\"#FFFFFF\"> 3 msg&nbsp</td>\n"
+      " <td align=\"right\" bgcolor=\"#FFFFFF\">          4 kb&nbsp</td>\n"
+      "<td align=\"right\" bgcolor=\"#FFFFFF\">  40.00&nbsp%&nbsp</td>\n"
+      "<td align=\"right\" bgcolor=\"#FFFFFF\"> 4 msg&nbsp</td>\n"
+      "</tr>";
+  const std::string table = write("User", true, false, 102400);
+  const size_t smtp = table.find("Mail SMTP Statistic:");
+  ASSERT_NE(std::string::npos, smtp);
+  const std::string pop3Block = table.substr(0, smtp);
+  const std::string smtpBlock = table.substr(smtp);
+  EXPECT_NE(std::string::npos, pop3Block.find(pop3Row)) << pop3Block;
+  EXPECT_NE(std::string::npos, smtpBlock.find(smtpRow)) << smtpBlock;
+  EXPECT_NE(std::string::npos, pop3Block.find("> popper &nbsp"));
+  EXPECT_EQ(std::string::npos, pop3Block.find("> sender &nbsp"));
+  EXPECT_NE(std::string::npos, smtpBlock.find("> sender &nbsp"));
+  EXPECT_EQ(std::string::npos, smtpBlock.find("> popper &nbsp"));
+}
+
 TEST_F(HtmlTableTest, SendShareOfTheTotalRow) {
   struct Case {
     long double totalSent;
