@@ -37,20 +37,27 @@ struct MailBlock {
 
 // Mail fetched from outside (POP3) and delivered locally to a mailbox.
 inline constexpr MailBlock kPop3Block{
-    &TrafficAmounts::pop3RemoteBytes, &TrafficAmounts::pop3RemoteMessages,
-    &TrafficAmounts::pop3LocalBytes,  &TrafficAmounts::pop3LocalMessages,
-    MailShareBase::kReceived,         true,
-    &RunTotals::mailReceivedBytes,    &RunTotals::mailReceivedMessages};
+    .remoteBytes = &TrafficAmounts::pop3RemoteBytes,
+    .remoteMessages = &TrafficAmounts::pop3RemoteMessages,
+    .localBytes = &TrafficAmounts::pop3LocalBytes,
+    .localMessages = &TrafficAmounts::pop3LocalMessages,
+    .remoteBase = MailShareBase::kReceived,
+    .smtpReceivedRow = true,
+    .totalBytes = &RunTotals::mailReceivedBytes,
+    .totalMessages = &RunTotals::mailReceivedMessages,
+};
 
 // Mail sent out through the relay (SMTP) and sent to a local mailbox.
-inline constexpr MailBlock kSmtpBlock{&TrafficAmounts::smtpRemoteBytes,
-                                      &TrafficAmounts::smtpRemoteMessages,
-                                      &TrafficAmounts::smtpLocalBytes,
-                                      &TrafficAmounts::smtpLocalMessages,
-                                      MailShareBase::kSent,
-                                      false,
-                                      &RunTotals::relaySentBytes,
-                                      &RunTotals::relaySentMessages};
+inline constexpr MailBlock kSmtpBlock{
+    .remoteBytes = &TrafficAmounts::smtpRemoteBytes,
+    .remoteMessages = &TrafficAmounts::smtpRemoteMessages,
+    .localBytes = &TrafficAmounts::smtpLocalBytes,
+    .localMessages = &TrafficAmounts::smtpLocalMessages,
+    .remoteBase = MailShareBase::kSent,
+    .smtpReceivedRow = false,
+    .totalBytes = &RunTotals::relaySentBytes,
+    .totalMessages = &RunTotals::relaySentMessages,
+};
 
 // True when `record` has a row in `block`: remote or local bytes above 0,
 // or always with shownull.

@@ -1,5 +1,8 @@
 #include "report/text_tables.h"
 
+#include <string_view>
+
+#include "report/mail_blocks.h"
 #include "report/number_format.h"
 
 namespace ornix {
@@ -61,37 +64,44 @@ void writeSummaryRow(const TextTableContext& c, const char* name, long double by
                static_cast<long>(c.totals.localDeliveredMessages));
 }
 
-void writeMailBlocks(const TextTableContext& c, const std::vector<ClientStat*>& list,
-                     const char* label) {
+// The two blocks in the order they are written, with the texts in which
+// they differ.
+struct TextMailLayout {
+  const MailBlock& figures;
+  std::string_view title;  // with the blank lines before it
+  const char* totalName;   // the first column of the closing row
+};
+
+constexpr TextMailLayout kTextMailBlocks[] = {
+    {kPop3Block, "\nMail POP3 Statistic\n\n", "Total"},
+    {kSmtpBlock, "\n\nMail SMTP Statistic\n\n", "Send relay SMTP server"},
+};
+
+// One block: its rows, a rule and its closing rows, whose shares are taken
+// of the block's remote base.
+void writeMailBlock(const TextTableContext& c, const TextMailLayout& block,
+                    const std::vector<ClientStat*>& list, const char* label) {
+  const MailBlock& f = block.figures;
   const RunTotals& t = c.totals;
-  const bool all = c.report.shownull;
+  const long double remoteBase = remoteShareBase(f, c.receivedBase, t);
   const long double localBase = t.localDeliveredBytes;  // percentOf takes 0 as 1
-  const long double sentBase = t.totalSent + t.relaySentBytes;
 
-  c.out.write("\nMail POP3 Statistic\n\n");
+  c.out.write(block.title);
   writeMailHeader(c, label);
   for (const ClientStat* r : list) {
-    if (!(r->pop3RemoteBytes > 0 || r->pop3LocalBytes > 0 || all)) continue;
-    writeMailRow(c, firstColumn(c.report, *r), r->pop3RemoteBytes, c.receivedBase,
-                 r->pop3RemoteMessages, r->pop3LocalBytes, localBase, r->pop3LocalMessages);
+    if (!hasMailRow(f, *r, c.report.shownull)) continue;
+    writeMailRow(c, firstColumn(c.report, *r), r->*f.remoteBytes, remoteBase, r->*f.remoteMessages,
+                 r->*f.localBytes, localBase, r->*f.localMessages);
   }
   c.out.repeat('-', kMailRuleWidth);
   c.out.write("\n");
-  c.out.printf("%-24s", "SMTP received");
-  c.out.printf(" %s kb ( %6.2Lf%% ) [%6.0Lf] \n", kbText(t.smtpReceivedBytes, c.report.kb).c_str(),
-               percentOf(t.smtpReceivedBytes, c.receivedBase), t.smtpReceivedMessages);
-  writeSummaryRow(c, "Total", t.mailReceivedBytes, c.receivedBase, t.mailReceivedMessages);
-
-  c.out.write("\n\nMail SMTP Statistic\n\n");
-  writeMailHeader(c, label);
-  for (const ClientStat* r : list) {
-    if (!(r->smtpRemoteBytes > 0 || r->smtpLocalBytes > 0 || all)) continue;
-    writeMailRow(c, firstColumn(c.report, *r), r->smtpRemoteBytes, sentBase,
-                 r->smtpRemoteMessages, r->smtpLocalBytes, localBase, r->smtpLocalMessages);
+  if (f.smtpReceivedRow) {
+    c.out.printf("%-24s", "SMTP received");
+    c.out.printf(" %s kb ( %6.2Lf%% ) [%6.0Lf] \n",
+                 kbText(t.smtpReceivedBytes, c.report.kb).c_str(),
+                 percentOf(t.smtpReceivedBytes, c.receivedBase), t.smtpReceivedMessages);
   }
-  c.out.repeat('-', kMailRuleWidth);
-  c.out.write("\n");
-  writeSummaryRow(c, "Send relay SMTP server", t.relaySentBytes, sentBase, t.relaySentMessages);
+  writeSummaryRow(c, block.totalName, t.*f.totalBytes, remoteBase, t.*f.totalMessages);
 }
 
 }  // namespace
@@ -99,7 +109,9 @@ void writeMailBlocks(const TextTableContext& c, const std::vector<ClientStat*>& 
 void writeStatTable(const TextTableContext& context, const std::vector<ClientStat*>& list,
                     const char* label) {
   if (context.scan.http) writeHttpBlock(context, list, label);
-  if (context.scan.mail) writeMailBlocks(context, list, label);
+  if (context.scan.mail) {
+    for (const TextMailLayout& block : kTextMailBlocks) writeMailBlock(context, block, list, label);
+  }
 }
 
 void writeGroupSection(const TextTableContext& context, const std::vector<GroupStat*>& groups,

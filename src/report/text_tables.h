@@ -1,7 +1,9 @@
 // The statistics tables of the text report: writeStatTable (the HTTP block
-// and the POP3 and SMTP mail blocks of one list of records) and
-// writeGroupSection (the tables of one group file). This unit owns the rows,
-// headers and rules; the report's order of sections is text_report's.
+// and the POP3 and SMTP mail blocks of one list of records, both mail blocks
+// written by one writer from a table) and writeGroupSection (the tables of
+// one group file). This unit owns the rows, headers and rules; the figures
+// of the mail blocks are mail_blocks.h's, the order of sections is
+// text_report's.
 #ifndef ORNIX_REPORT_TEXT_TABLES_H_
 #define ORNIX_REPORT_TEXT_TABLES_H_
 
