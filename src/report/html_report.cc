@@ -168,7 +168,7 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
   } else {
     mainPageWritten = false;  // the detail pages are written all the same
   }
-  // After report.htm is created, as before any page of a row.
+  // Only now, after report.htm was created: the messages keep their order.
   const bool detailPagesWritten = writeHtmlDetailPages(context, diagnostics);
   return mainPageWritten && detailPagesWritten;
 }
