@@ -1,8 +1,9 @@
 // writeHtmlTable: the statistics tables of the HTML main page for one list of
 // records (the group summaries with total rows, or the members of a group):
-// the HTTP block and the POP3 and SMTP blocks, and which records they list.
-// Owns their HTML; the page around them belongs to html_report.h, the
-// detail pages to detail_page.h.
+// the HTTP block with its HTML, which records it lists, and whether the mail
+// blocks follow. The mail blocks' HTML belongs to html_mail_blocks.h, the
+// page around the tables to html_report.h, the detail pages to
+// detail_page.h.
 #ifndef ORNIX_REPORT_HTML_TABLES_H_
 #define ORNIX_REPORT_HTML_TABLES_H_
 
@@ -20,9 +21,9 @@ namespace ornix {
 // - the HTTP block when the http setting is not 0: a row for every record
 //   with received or sent traffic (every record with shownull), linked to
 //   its detail page; with `withTotals` the Total row;
-// - with `withMail`, when there is received or relayed mail (or shownull),
-//   the POP3 and SMTP blocks; with `withTotals` their summary rows from the
-//   run totals.
+// - with `withMail`, when htmlMailBlocksShown, the POP3 and SMTP blocks
+//   (writeHtmlMailBlocks); with `withTotals` their summary rows from the run
+//   totals.
 // `label` heads the first column. The figures come from context.model,
 // which must be prepared for HTML (its totalSent and localDeliveredBytes are
 // then at least 1 where the rows divide by them). Texts of the records are
