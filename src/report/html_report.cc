@@ -54,8 +54,8 @@ void writeDialStatistic(OutBuffer& out, const ReportSettings& report, const Repo
         "<tr bgcolor=\"%s\">\t<td>\t  <div align=\"center\">%s</div>\t</td>\t<td>\t  <div "
         "align=\"center\">%02d:%02d:%02d</div>\t</td>\t<td>\t  <div align=\"center\">%ld</div>"
         "\t</td>  </tr>  ",
-        report.tablecolor.c_str(), htmlEscaped(dial.name.view()).c_str(), dial.hours,
-        dial.minutes, dial.seconds, static_cast<long>(dial.dials));
+        report.tablecolor.c_str(), htmlEscaped(dial.name.view()).c_str(), dial.hours, dial.minutes,
+        dial.seconds, static_cast<long>(dial.dials));
   }
   out.write("</table>");
   out.printf("\n<pre><big>Summary dial time: %02d:%02d:%02d</big></pre>\n", model.totals.dialHours,

@@ -16,9 +16,7 @@ namespace {
 // The pieces below are written as the page needs them; where the page has a
 // literal "%" (width="28%"), the format writes it as "%%".
 
-std::string kb(long double bytes, const ReportSettings& report) {
-  return kbText(bytes, report.kb);
-}
+std::string kb(long double bytes, const ReportSettings& report) { return kbText(bytes, report.kb); }
 
 void writeHttpHeader(OutBuffer& out, const TableColours& c, std::string_view label) {
   out.write("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>");

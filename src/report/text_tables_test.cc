@@ -27,14 +27,16 @@ class TextTablesTest : public ::testing::Test {
 
   std::string table(const std::vector<ClientStat*>& list, const char* label) {
     OutBuffer out;
-    writeStatTable(TextTableContext{settings.scan, settings.report, totals, receivedBase, out}, list, label);
+    writeStatTable(TextTableContext{settings.scan, settings.report, totals, receivedBase, out},
+                   list, label);
     return out.text();
   }
 
   std::string section(const std::vector<GroupStat*>& groups, const char* title,
                       const char* label) {
     OutBuffer out;
-    writeGroupSection(TextTableContext{settings.scan, settings.report, totals, receivedBase, out}, groups, title, label);
+    writeGroupSection(TextTableContext{settings.scan, settings.report, totals, receivedBase, out},
+                      groups, title, label);
     return out.text();
   }
 

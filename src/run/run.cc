@@ -4,15 +4,15 @@
 #include <cstring>
 #include <memory>
 
-#include "base/date_time.h"
 #include "base/ascii.h"
+#include "base/date_time.h"
 #include "base/diagnostics.h"
-#include "platform/paths.h"
 #include "base/error_log.h"
 #include "base/out_buffer.h"
 #include "logs/dial_reader.h"
 #include "logs/http_scan.h"
 #include "logs/mail_reader.h"
+#include "platform/paths.h"
 #include "report/html_report.h"
 #include "report/report_model.h"
 #include "report/text_report.h"
