@@ -106,7 +106,6 @@ void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context) {
   const bool http = scan.http;
   const bool mail = scan.mail;
 
-  if (report.cgi) out.write("Content-type: text/html\n\n");
   writePageStart(out, report);
   writeHeading(out, scan, report);
   if (http) {
@@ -158,6 +157,9 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
   const HtmlReportContext context{scan, report, model, now};
   bool mainPageWritten = true;
   if (!scan.url) {
+    // The web server reads the header from standard output, and only there:
+    // a browser would show it as the first line of a file.
+    if (report.cgi) out.write("Content-type: text/html\n\n");
     writeHtmlReportPage(out, context);
   } else if (std::FILE* file = createPageFile(report.outdir.str() + "report.htm", diagnostics)) {
     {
@@ -167,6 +169,11 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
     std::fclose(file);
   } else {
     mainPageWritten = false;  // the detail pages are written all the same
+  }
+  if (scan.url && report.cgi) {
+    diagnostics.printf(
+        "Warning: the page goes to report.htm; for a CGI run, where it must reach the web "
+        "server on standard output, set url=0 in the settings file\n");
   }
   // Only now, after report.htm was created: the messages keep their order.
   const bool detailPagesWritten = writeHtmlDetailPages(context, diagnostics);

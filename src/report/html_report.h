@@ -19,8 +19,10 @@
 namespace ornix {
 
 // Writes the whole report: with the url setting 1 the main page goes to the
-// file outdir + "report.htm", else to `out`; then the detail pages, files in
-// outdir in either case (writeHtmlDetailPages). `now` is the moment of
+// file outdir + "report.htm", else to `out`, after the CGI header when the
+// cgi switch is set; then the detail pages, files in outdir in either case
+// (writeHtmlDetailPages). The CGI header never goes into a file: with url 1
+// and cgi, `diagnostics` says once that a CGI run needs url 0. `now` is the moment of
 // writing. Where a page file cannot be created, "Error: cannot create PATH:
 // REASON" goes to `diagnostics` and the page is skipped (the detail pages
 // are still written when the main page cannot be); the result is then
@@ -30,8 +32,8 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
                      const ReportModel& model, double now, OutBuffer& out,
                      Diagnostics& diagnostics);
 
-// Writes the main page to `out`, beginning with the CGI header when the
-// format is cgi or the cgi switch is set. Writes no detail page.
+// Writes the main page to `out` (without the CGI header). Writes no detail
+// page.
 void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context);
 
 // Writes the detail page of every record that an HTTP block of the main page

@@ -81,10 +81,8 @@ TEST_F(HtmlReportTest, EmptyStoreGivesTheWholeSkeleton) {
   EXPECT_EQ("", folder.listing());
 }
 
-TEST_F(HtmlReportTest, CgiHeaderBodyLineAndFilterLines) {
+TEST_F(HtmlReportTest, BodyLineAndFilterLines) {
   struct Case {
-    ReportFormat format;
-    bool cgi;
     const char* ip;
     const char* login;
     bool colours;
@@ -93,20 +91,17 @@ TEST_F(HtmlReportTest, CgiHeaderBodyLineAndFilterLines) {
   const std::string plainHead = kWorkedHead;
   const std::string headWithoutFilters = plainHead.substr(0, plainHead.size() - 8);
   const Case kCases[] = {
-      {ReportFormat::kHtml, false, "", "", true, plainHead},
-      {ReportFormat::kHtml, true, "", "", true, "Content-type: text/html\n\n" + plainHead},
-      {ReportFormat::kHtml, true, "*", "", true, "Content-type: text/html\n\n" + plainHead},
-      {ReportFormat::kHtml, true, "", "*", true, "Content-type: text/html\n\n" + plainHead},
-      {ReportFormat::kHtml, false, "10.0.0.7", "<b>x\"", true,
+      {"", "", true, plainHead},
+      {"*", "", true, plainHead},
+      {"", "*", true, plainHead},
+      {"10.0.0.7", "<b>x\"", true,
        headWithoutFilters + "\n for ip=\"10.0.0.7\"\n for user=\"&lt;b&gt;x&quot;\"<p></p>\n"},
-      {ReportFormat::kHtml, false, "", "anna", false,
+      {"", "anna", false,
        "<html>\n<head>\n<title>Tavrin statistic</title></head>\n<body bgcolor=\"\"text=\"\"> "
        "\n<div align=\"center\">\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.start);
-    settings.report.format = c.format;
-    settings.report.cgi = c.cgi;
     settings.scan.ip = c.ip;
     settings.scan.login = c.login;
     if (!c.colours) {
@@ -364,6 +359,7 @@ TEST_F(HtmlReportTest, OutputsOfTheReport) {
     test_support::TempFolder dir;
     dir.write("file", "");
     settings.scan.url = c.url;
+    settings.report.cgi = false;
     settings.report.outdir = dir.path() + c.subfolder;
     OutBuffer out;
     Diagnostics messages;
@@ -379,6 +375,34 @@ TEST_F(HtmlReportTest, OutputsOfTheReport) {
     EXPECT_EQ(c.onStdout ? expectedPage : "", out.text());
     if (c.result && !c.onStdout) {
       EXPECT_EQ(expectedPage, dir.read("report.htm"));
+    }
+  }
+}
+
+// The CGI header reaches standard output, never a file: with url 1 it would
+// be the first line a browser shows, and nothing would reach the server.
+TEST_F(HtmlReportTest, TheCgiHeaderGoesOnlyToStandardOutput) {
+  userGroupWithMember("staff", "anna", 2048);
+  settings.report.cgi = true;
+  for (const bool url : {false, true}) {
+    SCOPED_TRACE(url);
+    test_support::TempFolder dir;
+    settings.scan.url = url;
+    settings.report.outdir = dir.path();
+    OutBuffer out;
+    Diagnostics messages;
+    EXPECT_TRUE(
+        writeHtmlReport(settings.scan, settings.report, model(), fixedNow(), out, messages));
+    if (!url) {
+      EXPECT_EQ("Content-type: text/html\n\n" + page(), out.text());
+      EXPECT_EQ("", messages.text());
+    } else {
+      EXPECT_EQ("", out.text());
+      EXPECT_EQ(page(), dir.read("report.htm"));
+      EXPECT_EQ(
+          "Warning: the page goes to report.htm; for a CGI run, where it must reach the web "
+          "server on standard output, set url=0 in the settings file\n",
+          messages.text());
     }
   }
 }

@@ -65,15 +65,20 @@ TEST(HtmlReportReadersE2eTest, OfficeReportHasTheWorkedExamples) {
   EXPECT_NE(std::string::npos, anna.find("of surfing for User 'anna' with detail level 1\n"));
 }
 
-TEST(HtmlReportReadersE2eTest, TheCgiWordWithUrlOneHeadsTheFile) {
+// The cgi word with url 1: the page is a file, which the CGI header would
+// only spoil; the run says what a CGI run needs instead.
+TEST(HtmlReportReadersE2eTest, TheCgiWordWithUrlOneWritesNoHeaderIntoTheFile) {
   TempFolder dir;
   const std::string out = dir.file("out/");
   std::filesystem::create_directory(out);
   const RunResult r = runScenario("office", dir, out, {"cgi"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("", r.out);
-  EXPECT_EQ(std::string("Content-type: text/html\n\n") + kWorkedHead,
-            readFile(out + "report.htm").substr(0, 25 + std::string(kWorkedHead).size()));
+  EXPECT_EQ(kWorkedHead, readFile(out + "report.htm").substr(0, std::string(kWorkedHead).size()));
+  EXPECT_EQ(
+      "Warning: the page goes to report.htm; for a CGI run, where it must reach the web server "
+      "on standard output, set url=0 in the settings file\n",
+      r.err);
 }
 
 // format=cgi in the settings file sets the cgi switch for good: the word
