@@ -1,5 +1,7 @@
 #include "base/out_buffer.h"
 
+#include <cerrno>
+
 #include "base/format_append.h"
 
 namespace ornix {
@@ -36,9 +38,11 @@ void OutBuffer::maybeFlush() {
 
 void OutBuffer::flush() {
   if (file_ == nullptr) return;
-  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+  errno = 0;
+  bool failed = !buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size();
   buffer_.clear();
-  std::fflush(file_);
+  failed |= std::fflush(file_) != 0;
+  if (failed && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
 }
 
 }  // namespace ornix

@@ -1,7 +1,8 @@
 // OutBuffer: the one buffered writer of the program: every report page, the
 // error log and the messages on standard error go through it. It owns the
 // pending bytes and the destination (a FILE* or, for tests, memory); it does
-// not open or name files. Write errors are ignored, as the reports require.
+// not open or name files. A failed write does not stop the writer; the first
+// one's reason is kept for the caller to judge (writeError).
 #ifndef ORNIX_BASE_OUT_BUFFER_H_
 #define ORNIX_BASE_OUT_BUFFER_H_
 
@@ -41,11 +42,16 @@ class OutBuffer {
   // memory and reach no file.
   void detach() { file_ = nullptr; }
 
+  // The errno of the first write or flush to the file that failed, 0 while
+  // none has. Pending bytes count only once flushed.
+  int writeError() const { return writeError_; }
+
  private:
   void maybeFlush();
 
   std::FILE* file_ = nullptr;
   std::string buffer_;
+  int writeError_ = 0;
 };
 
 }  // namespace ornix

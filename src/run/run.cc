@@ -132,6 +132,13 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     } else {
       writeTextReport(scan, settings.report, model, now, report);
     }
+    report.flush();
+    // A closed pipe (ornix | head) is the reader's choice, not a failure.
+    if (report.writeError() != 0 && report.writeError() != EPIPE) {
+      diagnostics.printf("Error: cannot write the report: %s\n",
+                         std::strerror(report.writeError()));
+      status = kExitReportNotWritten;
+    }
   }
   errors->close();
   return status;

@@ -135,5 +135,43 @@ TEST(TrustE2eTest, TheOutputFolderIsMadeAndEndsWithASeparator) {
   }
 }
 
+// A report that cannot be written is a failure; a reader that stops
+// reading (ornix | head) is not.
+TEST(TrustE2eTest, AReportThatCannotBeWrittenFailsTheRun) {
+  TempFolder dir;
+  writeSettings(dir);
+  std::string settings = readFile(dir.file("ornix.ini"));
+  settings.replace(settings.find("url=1"), 5, "url=0");  // the HTML page to standard output
+  writeFile(dir.file("ornix.ini"), settings);
+  // Enough computers for a report larger than a pipe holds, so that a reader
+  // who stops early leaves the writer facing a closed pipe.
+  std::string log;
+  for (int i = 0; i < 1000; ++i) {
+    log += line("10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250), "anna",
+                "18/May/2015:10:00:00", "GET http://video/a", "10240");
+  }
+  writeFile(dir.file("http.log"), log);
+  struct Case {
+    const char* redirect;
+    int status;
+    const char* err;
+  };
+  constexpr Case kCases[] = {
+      {"> /dev/full", 1, "Error: cannot write the report: No space left on device\n"},
+      {"| head -c 10 > /dev/null", 0, ""},
+      {"> /dev/null", 0, ""},
+  };
+  for (const Case& c : kCases) {
+    for (const char* form : {"text", "html"}) {
+      SCOPED_TRACE(std::string(c.redirect) + " " + form);
+      const std::string command = "\"" ORNIX_BINARY "\" ini=" + dir.file("ornix.ini") + " " +
+                                  form + " " + c.redirect + "; exit ${PIPESTATUS[0]}";
+      const RunResult r = runProgram("/bin/bash", {"-c", command}, dir.path());
+      EXPECT_EQ(c.status, r.status);
+      EXPECT_EQ(c.err, r.err);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ornix::e2e
