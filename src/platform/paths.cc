@@ -23,7 +23,9 @@ bool makeDirectories(const std::string& path, std::string& reason) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   if (!error && std::filesystem::is_directory(path, error)) return true;
-  reason = error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
+  // Something other than a folder stands there (the system says it exists).
+  if (!error || error == std::errc::file_exists) error = std::make_error_code(std::errc::not_a_directory);
+  reason = error.message();
   return false;
 }
 

@@ -153,7 +153,7 @@ bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnos
 
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
                      const ReportModel& model, double now, OutBuffer& out,
-                     Diagnostics& diagnostics) {
+                     Diagnostics& diagnostics, bool pageFiles) {
   const HtmlReportContext context{scan, report, model, now};
   bool mainPageWritten = true;
   if (!scan.url) {
@@ -161,6 +161,8 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
     // a browser would show it as the first line of a file.
     if (report.cgi) out.write("Content-type: text/html\n\n");
     writeHtmlReportPage(out, context);
+  } else if (!pageFiles) {
+    mainPageWritten = false;
   } else if (std::FILE* file = createPageFile(report.outdir.str() + "report.htm", diagnostics)) {
     {
       OutBuffer page(file);
@@ -175,6 +177,7 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
         "Warning: the page goes to report.htm; for a CGI run, where it must reach the web "
         "server on standard output, set url=0 in the settings file\n");
   }
+  if (!pageFiles) return false;
   // Only now, after report.htm was created: the messages keep their order.
   const bool detailPagesWritten = writeHtmlDetailPages(context, diagnostics);
   return mainPageWritten && detailPagesWritten;

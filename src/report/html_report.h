@@ -28,9 +28,12 @@ namespace ornix {
 // are still written when the main page cannot be); the result is then
 // false. `model` must be prepared for the HTML report (prepareReport); the
 // report only reads it.
+// Without `pageFiles` (the output folder could not be made) no file is
+// tried: with url 0 the main page still goes to `out`, with url 1 nothing is
+// written.
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
                      const ReportModel& model, double now, OutBuffer& out,
-                     Diagnostics& diagnostics);
+                     Diagnostics& diagnostics, bool pageFiles = true);
 
 // Writes the main page to `out` (without the CGI header). Writes no detail
 // page.

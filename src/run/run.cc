@@ -121,12 +121,12 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     OutBuffer report(env.out);
     if (settings.report.format != ReportFormat::kText) {
       std::string reason;
-      if (!outdir.empty() && !makeDirectories(outdir.str(), reason)) {
+      const bool folderMade = outdir.empty() || makeDirectories(outdir.str(), reason);
+      if (!folderMade) {
         diagnostics.printf("Error: cannot create %s: %s\n", printable(outdir.view()).c_str(),
                            reason.c_str());
-        status = kExitReportNotWritten;
       }
-      if (!writeHtmlReport(scan, settings.report, model, now, report, diagnostics)) {
+      if (!writeHtmlReport(scan, settings.report, model, now, report, diagnostics, folderMade)) {
         status = kExitReportNotWritten;
       }
     } else {

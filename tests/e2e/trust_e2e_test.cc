@@ -135,6 +135,23 @@ TEST(TrustE2eTest, TheOutputFolderIsMadeAndEndsWithASeparator) {
   }
 }
 
+// An output folder that cannot be made: one message, no page tried.
+TEST(TrustE2eTest, AnOutputFolderThatCannotBeMadeFailsTheRunAtOnce) {
+  TempFolder dir;
+  writeSettings(dir);
+  writeFile(dir.file("http.log"),
+            line("10.0.0.1", "anna", "18/May/2015:10:00:00", "GET http://video/a", "10240"));
+  writeFile(dir.file("file"), "");
+  for (const char* folder : {"file/", "file/below/"}) {
+    SCOPED_TRACE(folder);
+    const RunResult r =
+        runOrnix({"ini=" + dir.file("ornix.ini"), "html", "outdir=" + dir.file(folder)}, dir.path());
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("Error: cannot create " + dir.file(folder) + ": Not a directory\n", r.err);
+    EXPECT_EQ("", r.out);
+  }
+}
+
 // A report that cannot be written is a failure; a reader that stops
 // reading (ornix | head) is not.
 TEST(TrustE2eTest, AReportThatCannotBeWrittenFailsTheRun) {
