@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "logs/line_reader.h"
+#include "logs/log_source.h"
 #include "logs/positioning.h"
 #include "logs/scan_fields.h"
 #include "logs/timestamp.h"
@@ -70,10 +71,11 @@ bool countDialLine(const ScanSettings& settings, LogEntry& entry, DialConnection
 void parsedial(const std::string& path, const ScanSettings& settings, LogEntry& entry,
                DialConnections& dialConnections, RunTotals& totals, ErrorLog& errors) {
   int64_t start = 0;
-  int64_t end = fileSize(path);
+  FileLog file(path);
+  int64_t end = file.size();
   entry.lineNumber = 0;
-  LineReader reader;
-  if (reader.open(path)) {
+  LineReader reader(file);
+  if (file.open()) {
     if (settings.scanMode == ScanMode::kFast) {
       const PeriodSpan span =
           findPeriodSpan(StampLayout::kStampFirst, path, settings, entry, totals, errors);

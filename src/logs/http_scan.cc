@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "logs/log_source.h"
 #include "logs/positioning.h"
 #include "logs/timestamp.h"
 
@@ -49,15 +50,16 @@ bool getrectavrin(LineReader& reader, LogEntry& entry, int32_t urlLevel, int cur
 
 void scanHttpLog(const std::string& path, const ScanSettings& settings, LogEntry& entry,
                  StatsStore& store, RunTotals& totals, ErrorLog& errors) {
-  LineReader reader;
-  if (!reader.open(path)) {
+  FileLog file(path);
+  LineReader reader(file);
+  if (!file.open()) {
     errors.printf("%s open error!\n", path.c_str());
     return;
   }
   const Filter ipFilter(settings.ip.view());
   const Filter loginFilter(settings.login.view());
   int64_t start = 0;
-  int64_t end = std::max<int64_t>(0, fileSize(path));
+  int64_t end = std::max<int64_t>(0, file.size());
   if (settings.scanMode == ScanMode::kFast) {
     const PeriodSpan span =
         findPeriodSpan(StampLayout::kHttpLine, path, settings, entry, totals, errors);

@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "logs/line_reader.h"
+#include "logs/log_source.h"
 #include "logs/mail_users.h"
 #include "logs/positioning.h"
 #include "logs/scan_fields.h"
@@ -241,9 +242,10 @@ void parsemail(const std::string& path, const ScanSettings& settings,
                const MailAddressMap& mailAddressMap, const Pop3AccountSource& pop3Source,
                LogEntry& entry, StatsStore& store, RunTotals& totals, ErrorLog& errors) {
   int64_t start = 0;
-  int64_t end = fileSize(path);
-  LineReader reader;
-  if (!reader.open(path)) {
+  FileLog file(path);
+  int64_t end = file.size();
+  LineReader reader(file);
+  if (!file.open()) {
     errors.printf("%s open error!\n", path.c_str());
     ++totals.errorCount;
     return;

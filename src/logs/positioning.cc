@@ -4,6 +4,7 @@
 
 #include "logs/http_line.h"
 #include "logs/line_reader.h"
+#include "logs/log_source.h"
 #include "logs/timestamp.h"
 
 namespace ornix {
@@ -20,7 +21,7 @@ constexpr size_t kProbeBuffer = 4096;
 // is crossed.
 class ByteWindow {
  public:
-  explicit ByteWindow(LineReader& reader) : reader_(reader) {}
+  explicit ByteWindow(LogSource& source) : source_(source) {}
 
   // The byte at `offset`, or -1 past the end of the file.
   int at(int64_t offset) {
@@ -33,11 +34,11 @@ class ByteWindow {
   void load(int64_t offset) {
     const int64_t end = offset + 2;
     start_ = std::max<int64_t>(0, end - static_cast<int64_t>(blockSize_));
-    length_ = reader_.readAt(start_, block_, static_cast<size_t>(end - start_));
+    length_ = source_.readAt(start_, block_, static_cast<size_t>(end - start_));
     blockSize_ = std::min(blockSize_ * 2, sizeof block_);
   }
 
-  LineReader& reader_;
+  LogSource& source_;
   char block_[16384];
   size_t blockSize_ = 512;
   int64_t start_ = 0;
@@ -88,7 +89,7 @@ struct Window {
 }  // namespace
 
 int64_t findLineStart(LineReader& reader, int64_t offset) {
-  ByteWindow window(reader);
+  ByteWindow window(reader.source());
   int64_t at = offset >= 0 ? offset : reader.position();
   for (;;) {
     const CharRead c = readChar(window, at);
@@ -100,9 +101,10 @@ int64_t findLineStart(LineReader& reader, int64_t offset) {
 
 int64_t getposhttp(const std::string& path, double target, int currentYear, int32_t urlLevel,
                    LogEntry& entry, RunTotals& totals, ErrorLog& errors) {
-  LineReader reader(kProbeBuffer);
-  if (!reader.open(path)) return 0;
-  Window window{0, std::max<int64_t>(0, fileSize(path))};
+  FileLog file(path);
+  if (!file.open()) return 0;
+  LineReader reader(file, kProbeBuffer);
+  Window window{0, std::max<int64_t>(0, file.size())};
   int64_t pos = 0;
   for (bool done = false; !done;) {
     const int64_t mid = window.mid();
@@ -121,9 +123,10 @@ int64_t getposhttp(const std::string& path, double target, int currentYear, int3
 
 int64_t getposlog(const std::string& path, double target, int currentYear, LogEntry& entry,
                   RunTotals& totals, ErrorLog& errors) {
-  LineReader reader(kProbeBuffer);
-  if (!reader.open(path)) return 0;
-  const int64_t size = std::max<int64_t>(0, fileSize(path));
+  FileLog file(path);
+  if (!file.open()) return 0;
+  LineReader reader(file, kProbeBuffer);
+  const int64_t size = std::max<int64_t>(0, file.size());
   Window window{0, size};
   int64_t pos = 0;
   for (bool done = false; !done;) {
@@ -181,7 +184,7 @@ class LineTimes {
 int64_t previousLineStart(LineReader& reader, int64_t pos) {
   char tail[2] = {0, 0};
   const int64_t from = std::max<int64_t>(0, pos - 2);
-  const size_t got = reader.readAt(from, tail, static_cast<size_t>(pos - from));
+  const size_t got = reader.source().readAt(from, tail, static_cast<size_t>(pos - from));
   // Step back over the line break (a CR-LF is one), onto the line's last
   // character; a last line without a break ends at pos itself.
   int64_t last = pos - 1;
@@ -236,8 +239,9 @@ PeriodSpan findPeriodSpan(StampLayout layout, const std::string& path,
     span.start = getposlog(path, begin, currentYear, entry, totals, errors);
     span.end = getposlog(path, end, currentYear, entry, totals, errors);
   }
-  LineReader reader(kProbeBuffer);
-  if (!reader.open(path)) return span;
+  FileLog file(path);
+  if (!file.open()) return span;
+  LineReader reader(file, kProbeBuffer);
   LineTimes times(layout, currentYear, urlLevel);
   span.start = moveStartBack(reader, times, span.start, begin);
   span.end = moveEndOn(reader, times, span.end, end);

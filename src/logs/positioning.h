@@ -17,12 +17,12 @@ namespace ornix {
 class LineReader;
 
 // The line-start search: the start of the line that contains byte `offset`
-// of the file open in `reader` (the next line's start when `offset` sits on
-// a line break, CR-LF included). A negative offset cannot be sought: the
-// search starts from the reader's position instead. At the end of the file
-// the byte before the last one is looked at, so the last line's start
-// comes back. Reads backwards in blocks through reader.readAt; the reader's
-// piece position is not moved.
+// of reader.source() (the next line's start when `offset` sits on a line
+// break, CR-LF included). A negative offset cannot be sought: the search
+// starts from the reader's position instead. At the end of the bytes the
+// byte before the last one is looked at, so the last line's start comes
+// back. Reads backwards in blocks through the source; the reader's piece
+// position is not moved.
 int64_t findLineStart(LineReader& reader, int64_t offset);
 
 // HTTP log: the start of a line close to the first line stamped at or after

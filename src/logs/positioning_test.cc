@@ -9,6 +9,7 @@
 
 #include "base/date_time.h"
 #include "logs/line_reader.h"
+#include "logs/log_source.h"
 #include "support/temp_folder.h"
 
 namespace ornix {
@@ -51,29 +52,27 @@ TEST(PositioningTest, LineStartSearch) {
       {5, 7}, {6, 7},                            // on the CR-LF break: the next line
       {7, 7}, {8, 7}, {9, 10}, {10, 7},          // at the end: the last line's start
   };
-  test_support::TempFolder dir;
-  const std::string path = dir.write("log", bytes);
+  MemoryLog log("log", bytes);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.offset);
-    LineReader reader;
-    ASSERT_TRUE(reader.open(path));
+    LineReader reader(log);
     EXPECT_EQ(c.start, findLineStart(reader, c.offset));
     EXPECT_EQ(0, reader.position());
   }
-  LineReader reader;
-  ASSERT_TRUE(reader.open(path));
+  LineReader reader(log);
   EXPECT_EQ(0, findLineStart(reader, -1));  // not sought: from where the reader is
   std::span<char> line;
   ASSERT_TRUE(reader.next(line));
   EXPECT_EQ(3, findLineStart(reader, -1));
 
-  const std::string longLine = std::string(40000, 'x') + "\n" + "a\rb\n";
-  ASSERT_TRUE(reader.open(dir.write("long", longLine)));
-  EXPECT_EQ(0, findLineStart(reader, 39000));
-  EXPECT_EQ(40001, findLineStart(reader, 40002));  // a lone CR is a character
-  ASSERT_TRUE(reader.open(dir.write("empty", "")));
-  EXPECT_EQ(0, findLineStart(reader, -1));
-  EXPECT_EQ(0, findLineStart(reader, 0));
+  MemoryLog longLine("long", std::string(40000, 'x') + "\n" + "a\rb\n");
+  LineReader longReader(longLine);
+  EXPECT_EQ(0, findLineStart(longReader, 39000));
+  EXPECT_EQ(40001, findLineStart(longReader, 40002));  // a lone CR is a character
+  MemoryLog empty("empty", "");
+  LineReader emptyReader(empty);
+  EXPECT_EQ(0, findLineStart(emptyReader, -1));
+  EXPECT_EQ(0, findLineStart(emptyReader, 0));
 }
 
 // A line stamped exactly at the target moves the window's low end, so the
@@ -156,8 +155,8 @@ TEST(PositioningTest, LogSearchStopsAtTheFirstProbeAtOrAfterTheTarget) {
     const Log log = makeLog(minutes, false, eol);
     const std::string path = dir.write("dial.log", log.bytes);
     const int64_t size = static_cast<int64_t>(log.bytes.size());
-    LineReader reader;
-    ASSERT_TRUE(reader.open(path));
+    MemoryLog bytes("dial.log", log.bytes);
+    LineReader reader(bytes);
     const int64_t firstProbe = findLineStart(reader, size / 2 - 1);
     struct Case {
       double target;
@@ -254,11 +253,12 @@ TEST(PositioningTest, SparseLogOver4GiB) {
   const std::string path = dir.file("big.log");
   if (!writeSparseLog(path)) GTEST_SKIP() << "no sparse files in the temporary folder";
   const int64_t size = SparseLog::start(SparseLog::kLines);
-  ASSERT_EQ(size, fileSize(path));
+  FileLog file(path);
+  ASSERT_EQ(size, file.size());
   ASSERT_LT(int64_t{1} << 32, SparseLog::start(2100));
 
-  LineReader reader;
-  ASSERT_TRUE(reader.open(path));
+  ASSERT_TRUE(file.open());
+  LineReader reader(file);
   EXPECT_EQ(SparseLog::start(SparseLog::kLines - 1), findLineStart(reader, size - 5));
   EXPECT_EQ(SparseLog::start(2150), findLineStart(reader, SparseLog::start(2150) + 1000000));
 
