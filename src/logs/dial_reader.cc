@@ -78,7 +78,8 @@ void parsedial(const std::string& path, const ScanSettings& settings, LogEntry& 
   if (file.open()) {
     if (settings.scanMode == ScanMode::kFast) {
       const PeriodSpan span =
-          findPeriodSpan(StampLayout::kStampFirst, path, settings, entry, totals, errors);
+          findPeriodSpan(
+              ScanContext{file, settings, entry, totals, errors}, StampLayout::kStampFirst);
       start = span.start;
       end = span.end;
     }

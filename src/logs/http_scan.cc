@@ -62,7 +62,7 @@ void scanHttpLog(const std::string& path, const ScanSettings& settings, LogEntry
   int64_t end = std::max<int64_t>(0, file.size());
   if (settings.scanMode == ScanMode::kFast) {
     const PeriodSpan span =
-        findPeriodSpan(StampLayout::kHttpLine, path, settings, entry, totals, errors);
+        findPeriodSpan(ScanContext{file, settings, entry, totals, errors}, StampLayout::kHttpLine);
     start = span.start;
     end = span.end;
   }

@@ -252,7 +252,8 @@ void parsemail(const std::string& path, const ScanSettings& settings,
   }
   if (settings.scanMode == ScanMode::kFast) {
     const PeriodSpan span =
-        findPeriodSpan(StampLayout::kStampFirst, path, settings, entry, totals, errors);
+        findPeriodSpan(
+            ScanContext{file, settings, entry, totals, errors}, StampLayout::kStampFirst);
     start = span.start;
     end = span.end;
   }
