@@ -209,7 +209,8 @@ void BM_ScanHttpLog(benchmark::State& state) {
       state.ResumeTiming();
     }
     ornix::RunTotals totals;
-    ornix::scanHttpLog(log.path(), settings.scan, entry, *store, totals, errors);
+    ornix::FileLog file(log.path());
+    ornix::scanHttpLog(file, settings.scan, entry, *store, totals, errors);
     benchmark::DoNotOptimize(totals.totalReceived);
   }
   state.SetBytesProcessed(state.iterations() * log.size());
