@@ -113,8 +113,8 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   }
 
   run.store.finishSites();
+  // The dial list is in name order already: parsedial sorts it.
   run.store.sortGroupMembers(settings.report.sortOrder);
-  if (settings.report.sortOrder == SortOrder::kName) sortDialConnectionsByName(run.dialConnections);
 
   int status = kExitOk;
   const double now = toDateTime(env.clock.now());
