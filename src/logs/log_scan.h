@@ -49,14 +49,14 @@ std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& ru
 // bad data; then handler.reportBadLine(name, entry, errors) writes the
 // reader's message and totals.errorCount gains 1. A read that fails before
 // the end ends the scan (the last line would otherwise come again and
-// again). Leaves entry.line empty. Returns whether the log opened.
+// again). Leaves entry.line empty.
 //
 // The handler's functions are called directly, not through a virtual call:
 // the loop is the hot path of a run.
 template <typename Handler>
-bool scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) {
+void scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) {
   const std::optional<PeriodSpan> span = beginScan(scan, rules);
-  if (!span) return false;
+  if (!span) return;
   handler.opened();
   LogEntry& entry = scan.entry;
   LineReader lines(scan.log);
@@ -72,7 +72,6 @@ bool scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) 
     }
   }
   entry.line = {};
-  return true;
 }
 
 }  // namespace ornix
