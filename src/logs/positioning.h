@@ -8,10 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "logs/line_reader.h"
 #include "logs/scan_context.h"
 
 namespace ornix {
+
+class LineReader;
 
 // A probe reads one line: a small buffer does, where a scan's would read
 // 256 KiB for every probe.
