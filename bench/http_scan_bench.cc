@@ -19,6 +19,7 @@
 #include "logs/http_line.h"
 #include "logs/http_scan.h"
 #include "logs/line_reader.h"
+#include "logs/log_source.h"
 #include "settings/run_settings.h"
 #include "stats/stats_store.h"
 
@@ -153,8 +154,9 @@ BENCHMARK(BM_ReadFileBlocks)->Unit(benchmark::kMillisecond);
 void BM_LineReader(benchmark::State& state) {
   const GeneratedLog& log = generatedLog(Traffic::kUniform);
   for (auto _ : state) {
-    ornix::LineReader reader;
-    reader.open(log.path());
+    ornix::FileLog file(log.path());
+    file.open();
+    ornix::LineReader reader(file);
     std::span<char> line;
     size_t pieces = 0;
     while (reader.next(line)) ++pieces;
@@ -207,7 +209,8 @@ void BM_ScanHttpLog(benchmark::State& state) {
       state.ResumeTiming();
     }
     ornix::RunTotals totals;
-    ornix::scanHttpLog(log.path(), settings.scan, entry, *store, totals, errors);
+    ornix::FileLog file(log.path());
+    ornix::scanHttpLog(file, settings.scan, entry, *store, totals, errors);
     benchmark::DoNotOptimize(totals.totalReceived);
   }
   state.SetBytesProcessed(state.iterations() * log.size());

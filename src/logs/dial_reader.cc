@@ -1,11 +1,9 @@
 #include "logs/dial_reader.h"
 
-#include <algorithm>
-#include <span>
+#include <string>
 #include <string_view>
 
-#include "logs/line_reader.h"
-#include "logs/positioning.h"
+#include "logs/log_scan.h"
 #include "logs/scan_fields.h"
 #include "logs/timestamp.h"
 
@@ -58,47 +56,47 @@ bool countDialLine(const ScanSettings& settings, LogEntry& entry, DialConnection
   return true;
 }
 
-[[gnu::cold, gnu::noinline]] void reportBadLine(const std::string& path, const LogEntry& entry,
-                                                RunTotals& totals, ErrorLog& errors) {
-  errors.printf("bad data in line %ld in %s\n", static_cast<long>(entry.lineNumber),
-                path.c_str());
-  ++totals.errorCount;
-}
+// The dial reader as the skeleton's line handler.
+class DialLines {
+ public:
+  DialLines(const ScanSettings& settings, DialConnections& list, RunTotals& totals)
+      : settings_(settings), list_(list), index_(list), totals_(totals) {}
+
+  // Only a log that opened resets the run's dial totals.
+  void opened() {
+    totals_.dialHours = 0;
+    totals_.dialMinutes = 0;
+    totals_.dialSeconds = 0;
+  }
+
+  bool line(LogEntry& entry) { return countDialLine(settings_, entry, list_, index_, totals_); }
+
+  [[gnu::cold, gnu::noinline]] static void reportBadLine(const std::string& name,
+                                                         const LogEntry& entry,
+                                                         ErrorLog& errors) {
+    errors.printf("bad data in line %ld in %s\n", static_cast<long>(entry.lineNumber),
+                  name.c_str());
+  }
+
+ private:
+  const ScanSettings& settings_;
+  DialConnections& list_;
+  DialIndex index_;
+  RunTotals& totals_;
+};
+
+// An open failure counts. The line number is reset before the log is even
+// opened, so the dial probes of fast positioning print line 0.
+constexpr ScanRules kDialRules{StampLayout::kStampFirst, true, LineNumberReset::kBeforeOpening};
 
 }  // namespace
 
-void parsedial(const std::string& path, const ScanSettings& settings, LogEntry& entry,
+void parsedial(LogSource& log, const ScanSettings& settings, LogEntry& entry,
                DialConnections& dialConnections, RunTotals& totals, ErrorLog& errors) {
-  int64_t start = 0;
-  int64_t end = fileSize(path);
-  entry.lineNumber = 0;
-  LineReader reader;
-  if (reader.open(path)) {
-    if (settings.scanMode == ScanMode::kFast) {
-      const PeriodSpan span =
-          findPeriodSpan(StampLayout::kStampFirst, path, settings, entry, totals, errors);
-      start = span.start;
-      end = span.end;
-    }
-    totals.bytesScanned += static_cast<double>(std::max<int64_t>(0, end - start));
-    reader.seek(start);
-    totals.dialHours = 0;
-    totals.dialMinutes = 0;
-    totals.dialSeconds = 0;
-    DialIndex index(dialConnections);
-    std::span<char> line;
-    // A failed read before the end position ends the scan.
-    while (reader.position() < end && reader.next(line)) {
-      ++entry.lineNumber;
-      entry.line = line;
-      if (!countDialLine(settings, entry, dialConnections, index, totals)) {
-        reportBadLine(path, entry, totals, errors);
-      }
-    }
-  } else {
-    errors.printf("%s open error!\n", path.c_str());
-    ++totals.errorCount;
-  }
+  DialLines lines(settings, dialConnections, totals);
+  scanLog(ScanContext{log, settings, entry, totals, errors}, kDialRules, lines);
+  // The carry and the name order come also after a log that did not open:
+  // the reports take the list and totals as they stand.
   carryDialTime(totals.dialHours, totals.dialMinutes, totals.dialSeconds);
   sortDialConnectionsByName(dialConnections);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "logs/log_source.h"
 #include "logs/positioning.h"
 #include "support/temp_folder.h"
 
@@ -22,25 +23,17 @@ double at(std::string_view text) {
   return value;
 }
 
-// One run of the dial reader on `log` for the period begin..end.
+// One run of the dial reader on `log` (in memory, named PATH) for the
+// period begin..end.
 struct DialRun {
   DialRun(const std::string& log, std::string_view begin, std::string_view end,
           ScanMode mode = ScanMode::kFull) {
-    path = dir.write("dial.log", log);
+    MemoryLog source("PATH", log);
     settings.scan.currentYear = kYear;
     settings.scan.period.begin = at(begin);
     settings.scan.period.end = at(end);
     settings.scan.scanMode = mode;
-    parsedial(path, settings.scan, entry, list, totals, errors);
-  }
-
-  // The error log with the log's path written as PATH.
-  std::string errorText() const {
-    std::string text = errors.text();
-    for (size_t p = text.find(path); p != std::string::npos; p = text.find(path)) {
-      text.replace(p, path.size(), "PATH");
-    }
-    return text;
+    parsedial(source, settings.scan, entry, list, totals, errors);
   }
 
   std::vector<std::string> names() const {
@@ -55,8 +48,6 @@ struct DialRun {
     return sum;
   }
 
-  test_support::TempFolder dir;
-  std::string path;
   RunSettings settings;
   LogEntry entry;
   DialConnections list;
@@ -110,7 +101,7 @@ TEST(DialReaderTest, CountsOnlyReadableConnectionEndsOfThePeriod) {
   struct Case {
     std::string_view what;
     std::string log;
-    std::string_view errors;  // PATH stands for the log's path
+    std::string_view errors;  // PATH is the log's name
     int32_t hours, minutes, seconds, dials;
   };
   const std::string end = " disconnected, connection time ";
@@ -151,7 +142,7 @@ TEST(DialReaderTest, CountsOnlyReadableConnectionEndsOfThePeriod) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     const DialRun run(c.log, "1.11.2002", "30.11.2002 23:59:59");
-    EXPECT_EQ(c.errors, run.errorText());
+    EXPECT_EQ(c.errors, run.errors.text());
     EXPECT_EQ(c.errors.empty() ? 0 : 1, run.totals.errorCount);
     EXPECT_EQ(c.hours, run.totals.dialHours);
     EXPECT_EQ(c.minutes, run.totals.dialMinutes);
@@ -163,12 +154,12 @@ TEST(DialReaderTest, CountsOnlyReadableConnectionEndsOfThePeriod) {
 TEST(DialReaderTest, MissingLogIsAnOpenError) {
   test_support::TempFolder dir;
   RunSettings settings;
-  settings.diallog = dir.file("none.log");
+  FileLog log(dir.file("none.log"));
   LogEntry entry;
   DialConnections list;
   RunTotals totals;
   ErrorLog errors;
-  parsedial(settings.diallog.str(), settings.scan, entry, list, totals, errors);
+  parsedial(log, settings.scan, entry, list, totals, errors);
   EXPECT_EQ(dir.file("none.log") + " open error!\n", errors.text());
   EXPECT_EQ(1, totals.errorCount);
   EXPECT_EQ(0.0, totals.bytesScanned);

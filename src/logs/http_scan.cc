@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "logs/positioning.h"
-#include "logs/timestamp.h"
+#include "logs/line_reader.h"
+#include "logs/log_scan.h"
 
 namespace ornix {
 
@@ -25,80 +25,84 @@ class Filter {
   bool all_;
 };
 
-// Out of line: bad lines are rare, and the loop stays small without this.
-[[gnu::noinline]] void reportBadLine(const char* path, const LogEntry& entry, ErrorLog& errors) {
-  char text[LineReader::kMaxPiece + 1];
-  const size_t length = std::min(entry.line.size(), sizeof text - 1);
-  std::memcpy(text, entry.line.data(), length);
-  text[length] = '\0';
-  errors.printf("bad data in %s:%s\n", path, text);
-}
+// The HTTP reader as the skeleton's line handler.
+class HttpLines {
+ public:
+  HttpLines(const ScanSettings& settings, StatsStore& store, RunTotals& totals, ErrorLog& errors)
+      : period_(settings.period),
+        urlLevel_(settings.urlLevel),
+        currentYear_(settings.currentYear),
+        collectSites_(settings.url),
+        ipFilter_(settings.ip.view()),
+        loginFilter_(settings.login.view()),
+        store_(store),
+        totals_(totals),
+        errors_(errors) {}
+
+  void opened() {}
+
+  bool line(LogEntry& entry) {
+    const HttpLineResult result = getrectavrin(entry, urlLevel_, currentYear_);
+    if (result == HttpLineResult::kNoBracket) return true;
+    if (result == HttpLineResult::kBadData) return false;
+    if (!period_.contains(entry.time)) return true;
+    // Adding a zero leaves a total as it is: a total starts at +0, and a sum
+    // is -0 only when both terms are.
+    if (!isZeroAmount(entry.received)) totals_.totalReceived += entry.received;
+    if (!isZeroAmount(entry.sent)) totals_.totalSent += entry.sent;
+    if (!ipFilter_.passes(entry.clientAddress.view()) ||
+        !loginFilter_.passes(entry.loginName.view())) {
+      return true;
+    }
+    try {
+      store_.newrec(entry.clientAddress.view(), ClientList::kComputers, entry, collectSites_,
+                    errors_);
+      store_.newrec(entry.loginName.view(), ClientList::kUsers, entry, collectSites_, errors_);
+    } catch (const std::exception&) {
+      // Any failure while counting a line is reported as bad data for it.
+      return false;
+    }
+    return true;
+  }
+
+  // Out of line: bad lines are rare, and the loop stays small without this.
+  // The line is printed as a C string: it ends at a NUL byte.
+  [[gnu::noinline]] static void reportBadLine(const std::string& name, const LogEntry& entry,
+                                              ErrorLog& errors) {
+    char text[LineReader::kMaxPiece + 1];
+    const size_t length = std::min(entry.line.size(), sizeof text - 1);
+    std::memcpy(text, entry.line.data(), length);
+    text[length] = '\0';
+    errors.printf("bad data in %s:%s\n", name.c_str(), text);
+  }
+
+ private:
+  const Period period_;
+  const int32_t urlLevel_;
+  const int currentYear_;
+  const bool collectSites_;
+  const Filter ipFilter_;
+  const Filter loginFilter_;
+  StatsStore& store_;
+  RunTotals& totals_;
+  ErrorLog& errors_;
+};
+
+// The HTTP log's open error has never counted in errorCount, unlike the dial
+// and mail logs'. Its probes print the line number the reader before left.
+constexpr ScanRules kHttpRules{StampLayout::kHttpLine, false, LineNumberReset::kAfterPositioning};
 
 }  // namespace
 
-bool getrectavrin(LineReader& reader, LogEntry& entry, int32_t urlLevel, int currentYear,
-                  HttpLineResult& result) {
+HttpLineResult getrectavrin(LogEntry& entry, int32_t urlLevel, int currentYear) {
   entry.clearAmounts();
-  // Straight into the entry: a copy through a local span made the next
-  // load of it wait for the two halves the reader stored.
-  if (!reader.next(entry.line)) return false;
-  ++entry.lineNumber;
-  result = httpline(entry, urlLevel, currentYear);
-  return true;
+  return httpline(entry, urlLevel, currentYear);
 }
 
-void scanHttpLog(const std::string& path, const ScanSettings& settings, LogEntry& entry,
-                 StatsStore& store, RunTotals& totals, ErrorLog& errors) {
-  LineReader reader;
-  if (!reader.open(path)) {
-    errors.printf("%s open error!\n", path.c_str());
-    return;
-  }
-  const Filter ipFilter(settings.ip.view());
-  const Filter loginFilter(settings.login.view());
-  int64_t start = 0;
-  int64_t end = std::max<int64_t>(0, fileSize(path));
-  if (settings.scanMode == ScanMode::kFast) {
-    const PeriodSpan span =
-        findPeriodSpan(StampLayout::kHttpLine, path, settings, entry, totals, errors);
-    start = span.start;
-    end = span.end;
-  }
-  reader.seek(start);
-  entry.lineNumber = 0;
-  totals.bytesScanned += static_cast<double>(std::max<int64_t>(0, end - start));
-  const bool collectSites = settings.url;
-
-  HttpLineResult result = HttpLineResult::kNoBracket;
-  // A read that fails before the end position ends the scan: the loop
-  // would otherwise parse the last line again and again.
-  while (reader.position() < end &&
-         getrectavrin(reader, entry, settings.urlLevel, settings.currentYear, result)) {
-    if (result == HttpLineResult::kNoBracket) continue;
-    if (result == HttpLineResult::kBadData) {
-      reportBadLine(path.c_str(), entry, errors);
-      ++totals.errorCount;
-      continue;
-    }
-    if (!settings.period.contains(entry.time)) continue;
-    // Adding a zero leaves a total as it is: a total starts at +0, and a sum
-    // is -0 only when both terms are.
-    if (!isZeroAmount(entry.received)) totals.totalReceived += entry.received;
-    if (!isZeroAmount(entry.sent)) totals.totalSent += entry.sent;
-    if (!ipFilter.passes(entry.clientAddress.view()) ||
-        !loginFilter.passes(entry.loginName.view())) {
-      continue;
-    }
-    try {
-      store.newrec(entry.clientAddress.view(), ClientList::kComputers, entry, collectSites, errors);
-      store.newrec(entry.loginName.view(), ClientList::kUsers, entry, collectSites, errors);
-    } catch (const std::exception&) {
-      // Any failure while counting a line is reported as bad data for it.
-      reportBadLine(path.c_str(), entry, errors);
-      ++totals.errorCount;
-    }
-  }
-  entry.line = {};
+void scanHttpLog(LogSource& log, const ScanSettings& settings, LogEntry& entry, StatsStore& store,
+                 RunTotals& totals, ErrorLog& errors) {
+  HttpLines lines(settings, store, totals, errors);
+  scanLog(ScanContext{log, settings, entry, totals, errors}, kHttpRules, lines);
 }
 
 }  // namespace ornix

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "logs/log_source.h"
 #include "support/temp_folder.h"
 
 namespace ornix {
@@ -25,7 +26,7 @@ std::string httpLine(const char* client, const char* login, int day, int hour,
          bytes + eol;
 }
 
-// One scan of a log written to a temporary file, with the run's pieces.
+// Scans of logs in memory, named PATH in messages, with the run's pieces.
 class HttpScanTest : public ::testing::Test {
  protected:
   HttpScanTest() {
@@ -34,9 +35,15 @@ class HttpScanTest : public ::testing::Test {
     settings_.scan.period.end = at(5, 20);
   }
 
-  void scan(const std::string& log) {
-    settings_.httplog = dir_.write("http.log", log);
-    scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals_, errors_);
+  void scan(const std::string& bytes) { scan(bytes, store_, totals_, errors_); }
+  void scan(const std::string& bytes, StatsStore& store, RunTotals& totals, ErrorLog& errors) {
+    MemoryLog log("PATH", bytes);
+    scanHttpLog(log, settings_.scan, entry_, store, totals, errors);
+  }
+  // A scan of the file at `path`.
+  void scanFile(const std::string& path) {
+    FileLog log(path);
+    scanHttpLog(log, settings_.scan, entry_, store_, totals_, errors_);
   }
 
   std::vector<std::string> names(const std::deque<ClientStat>& records) const {
@@ -45,7 +52,6 @@ class HttpScanTest : public ::testing::Test {
     return result;
   }
 
-  test_support::TempFolder dir_;
   RunSettings settings_;
   LogEntry entry_;
   StatsStore store_;
@@ -69,8 +75,7 @@ TEST_F(HttpScanTest, CountsThePeriodWithBothBoundsIncluded) {
     totals_ = RunTotals{};
     const std::string log = periodLog(eol);
     StatsStore store;
-    settings_.httplog = dir_.write("http.log", log);
-    scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store, totals_, errors_);
+    scan(log, store, totals_, errors_);
     EXPECT_EQ(3010, totals_.totalReceived);
     EXPECT_EQ(200, totals_.totalSent);
     EXPECT_EQ(static_cast<double>(log.size()), totals_.bytesScanned);
@@ -103,8 +108,7 @@ TEST_F(HttpScanTest, FiltersPassExactValuesAfterTheTotals) {
     RunTotals totals;
     settings_.scan.ip = c.ip;
     settings_.scan.login = c.login;
-    settings_.httplog = dir_.write("http.log", periodLog("\n"));
-    scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store, totals, errors_);
+    scan(periodLog("\n"), store, totals, errors_);
     EXPECT_EQ(c.users, names(store.users()));
     EXPECT_EQ(c.users.size(), store.computers().size());
     EXPECT_EQ(3010, totals.totalReceived);
@@ -121,12 +125,12 @@ TEST_F(HttpScanTest, BadLinesGoToTheErrorLogAndLinesWithoutABracketAreSkipped) {
   EXPECT_EQ(30, totals_.totalReceived);
   EXPECT_EQ(2, totals_.errorCount);
   EXPECT_EQ(6, entry_.lineNumber);
-  EXPECT_EQ("bad data in " + settings_.httplog.str() +
-                ":10.0.0.9 - eve [5/ ov/ 002: 2:00:00 +0100] \"GET http://x/ HTTP/1.0\" 200 5\n\n"
-                "bad data in " +
-                settings_.httplog.str() +
-                ":10.0.0.9 - eve [05 nov 2002 12:00:00 +0100] \"GET http://x/ HTTP/1.0\" 200 7\n",
-            errors_.text());
+  EXPECT_EQ(
+      "bad data in PATH:10.0.0.9 - eve [5/ ov/ 002: 2:00:00 +0100] "
+      "\"GET http://x/ HTTP/1.0\" 200 5\n\n"
+      "bad data in PATH:10.0.0.9 - eve [05 nov 2002 12:00:00 +0100] "
+      "\"GET http://x/ HTTP/1.0\" 200 7\n",
+      errors_.text());
   EXPECT_EQ((std::vector<std::string>{"anna"}), names(store_.users()));
 }
 
@@ -144,15 +148,14 @@ TEST_F(HttpScanTest, ALongLineIsReadInPieces) {
 }
 
 TEST_F(HttpScanTest, OpenErrorAndEmptyLog) {
-  settings_.httplog = dir_.file("missing.log");
-  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals_, errors_);
-  EXPECT_EQ(settings_.httplog.str() + " open error!\n", errors_.text());
+  test_support::TempFolder dir;
+  scanFile(dir.file("missing.log"));
+  EXPECT_EQ(dir.file("missing.log") + " open error!\n", errors_.text());
   EXPECT_EQ(0, totals_.errorCount);  // not counted, unlike the other logs
 
   ErrorLog quiet;
   settings_.scan.scanMode = ScanMode::kFast;
-  settings_.httplog = dir_.write("empty.log", "");
-  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals_, quiet);
+  scan("", store_, totals_, quiet);
   EXPECT_EQ("", quiet.text());
   EXPECT_EQ(0, totals_.bytesScanned);
   EXPECT_TRUE(store_.users().empty());
@@ -161,10 +164,10 @@ TEST_F(HttpScanTest, OpenErrorAndEmptyLog) {
 // A directory opens for reading here but yields no bytes: the scan ends at
 // the first failed read instead of parsing the last line again and again.
 TEST_F(HttpScanTest, AReadThatFailsEndsTheScan) {
-  std::filesystem::create_directory(dir_.file("folder.log"));
+  test_support::TempFolder dir;
+  std::filesystem::create_directory(dir.file("folder.log"));
   entry_.lineNumber = 7;
-  settings_.httplog = dir_.file("folder.log");
-  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals_, errors_);
+  scanFile(dir.file("folder.log"));
   EXPECT_EQ(0, totals_.errorCount);
   EXPECT_EQ(0, totals_.totalReceived);
   EXPECT_TRUE(store_.users().empty());
@@ -189,7 +192,7 @@ TEST_F(HttpScanTest, FastPositioningReadsOnlyThePeriod) {
   RunTotals totals;
   settings_.scan.period.begin = at(6, 0);
   settings_.scan.period.end = at(7, 0);
-  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, totals, errors_);
+  scan(log, store_, totals, errors_);
   EXPECT_EQ(0, totals.totalReceived);
   EXPECT_LE(entry_.lineNumber, 1);
 
@@ -197,7 +200,7 @@ TEST_F(HttpScanTest, FastPositioningReadsOnlyThePeriod) {
   RunTotals reversed;
   settings_.scan.period.begin = at(5, 20);
   settings_.scan.period.end = at(5, 5);
-  scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, reversed, errors_);
+  scan(log, store_, reversed, errors_);
   EXPECT_EQ(0, reversed.bytesScanned);
   EXPECT_EQ("", errors_.text());
 }
@@ -213,8 +216,6 @@ TEST_F(HttpScanTest, FastFindsTheLinesAFullScanFinds) {
                       bytes.c_str());
     }
   }
-  const std::string path = dir_.write("ordered.log", log);
-  settings_.httplog = path;
   for (int first = 0; first <= 24; first += 3) {
     for (int last = first; last <= 24; last += 5) {
       for (const double shift : {0.0, 0.01}) {
@@ -225,9 +226,9 @@ TEST_F(HttpScanTest, FastFindsTheLinesAFullScanFinds) {
         RunTotals full;
         RunTotals fast;
         settings_.scan.scanMode = ScanMode::kFull;
-        scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, full, errors_);
+        scan(log, store_, full, errors_);
         settings_.scan.scanMode = ScanMode::kFast;
-        scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store_, fast, errors_);
+        scan(log, store_, fast, errors_);
         EXPECT_EQ(full.totalReceived, fast.totalReceived);
         EXPECT_GE(full.bytesScanned, fast.bytesScanned);
       }
@@ -241,12 +242,11 @@ TEST_F(HttpScanTest, OnlyGetLinesFileSites) {
     SCOPED_TRACE(url);
     StatsStore store;
     settings_.scan.url = url;
-    settings_.httplog =
-        dir_.write("http.log", httpLine("10.0.0.2", "anna", 5, 11, "GET http://a/x", "10") +
-                                   httpLine("10.0.0.2", "anna", 5, 12, "POST http://b/", "20") +
-                                   httpLine("10.0.0.2", "anna", 5, 13, "HEAD http://c/", "30") +
-                                   httpLine("10.0.0.2", "anna", 5, 14, "GET http://d/y/z", "40"));
-    scanHttpLog(settings_.httplog.str(), settings_.scan, entry_, store, totals_, errors_);
+    scan(httpLine("10.0.0.2", "anna", 5, 11, "GET http://a/x", "10") +
+             httpLine("10.0.0.2", "anna", 5, 12, "POST http://b/", "20") +
+             httpLine("10.0.0.2", "anna", 5, 13, "HEAD http://c/", "30") +
+             httpLine("10.0.0.2", "anna", 5, 14, "GET http://d/y/z", "40"),
+         store, totals_, errors_);
     ASSERT_EQ(1u, store.users().size());
     std::vector<std::string> sites;
     for (const SiteVisit& visit : store.users()[0].sites) {

@@ -7,16 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "logs/log_source.h"
 
 namespace ornix {
 namespace {
 
 using Pieces = std::vector<std::pair<std::string, int64_t>>;  // piece, position after it
 
-Pieces readAll(const std::string& path, size_t bufferSize = LineReader::kScanBuffer) {
-  LineReader reader(bufferSize);
-  EXPECT_TRUE(reader.open(path));
+Pieces readAll(const std::string& bytes, size_t bufferSize = LineReader::kScanBuffer) {
+  MemoryLog log("log", bytes);
+  LineReader reader(log, bufferSize);
   Pieces pieces;
   std::span<char> line;
   while (reader.next(line))
@@ -65,10 +65,9 @@ TEST(LineReaderTest, CutsPiecesAndFoldsCrLf) {
       {"cr at the limit", x1998 + "\ry\n", {{x1998 + "\r", 1999}, {"y\n", 2001}}},
       {"long line", std::string(4000, 'x') + "\n", {{x1999, 1999}, {x1999, 3998}, {"xx\n", 4001}}},
   };
-  test_support::TempFolder dir;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.pieces, readAll(dir.write("log", c.bytes)));
+    EXPECT_EQ(c.pieces, readAll(c.bytes));
     EXPECT_EQ(c.pieces, referencePieces(c.bytes));
   }
 }
@@ -90,18 +89,14 @@ TEST(LineReaderTest, AgreesWithACharacterReaderAcrossBufferRefills) {
       bytes += static_cast<char>('a' + pick % 26);
     }
   }
-  test_support::TempFolder dir;
-  const std::string path = dir.write("log", bytes);
   const Pieces expected = referencePieces(bytes);
-  EXPECT_EQ(expected, readAll(path, 4096));
-  EXPECT_EQ(expected, readAll(path));
+  EXPECT_EQ(expected, readAll(bytes, 4096));
+  EXPECT_EQ(expected, readAll(bytes));
 }
 
-TEST(LineReaderTest, SeeksToRawOffsetsAndRereadsTheFileAsItIs) {
-  test_support::TempFolder dir;
-  const std::string path = dir.write("log", "first\r\nsecond\r\nthird\n");
-  LineReader reader;
-  ASSERT_TRUE(reader.open(path));
+TEST(LineReaderTest, SeeksToRawOffsetsAndRereadsTheSourceAsItIs) {
+  MemoryLog log("log", "first\r\nsecond\r\nthird\n");
+  LineReader reader(log);
   std::span<char> line;
   ASSERT_TRUE(reader.next(line));
   line[0] = ' ';  // pieces may be changed in place
@@ -116,29 +111,15 @@ TEST(LineReaderTest, SeeksToRawOffsetsAndRereadsTheFileAsItIs) {
   EXPECT_EQ(15, reader.position());
 
   char raw[8] = {};
-  EXPECT_EQ(3u, reader.readAt(4, raw, 3));
+  EXPECT_EQ(3u, log.readAt(4, raw, 3));  // the source itself is unchanged
   EXPECT_EQ("t\r\n", std::string(raw, 3));
-  EXPECT_EQ(1u, reader.readAt(20, raw, 8));
-  EXPECT_EQ(0u, reader.readAt(-1, raw, 8));
-  EXPECT_EQ(15, reader.position());  // readAt leaves the pieces alone
+  EXPECT_EQ(15, reader.position());  // reading the source leaves the pieces alone
   ASSERT_TRUE(reader.next(line));
   EXPECT_EQ("third\n", std::string(line.data(), line.size()));
   EXPECT_FALSE(reader.next(line));
 
   ASSERT_TRUE(reader.seek(1000));  // past the end: nothing to read
   EXPECT_EQ(1000, reader.position());
-  EXPECT_FALSE(reader.next(line));
-}
-
-TEST(LineReaderTest, FileSizeAndMissingFiles) {
-  test_support::TempFolder dir;
-  EXPECT_EQ(21, fileSize(dir.write("log", "first\r\nsecond\r\nthird\n")));
-  EXPECT_EQ(0, fileSize(dir.write("empty", "")));
-  EXPECT_EQ(-1, fileSize(dir.file("missing")));
-  LineReader reader;
-  EXPECT_FALSE(reader.open(dir.file("missing")));
-  EXPECT_FALSE(reader.isOpen());
-  std::span<char> line;
   EXPECT_FALSE(reader.next(line));
 }
 

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/ascii.h"
-#include "logs/line_reader.h"
+#include "logs/log_scan.h"
 #include "logs/mail_users.h"
-#include "logs/positioning.h"
 #include "logs/scan_fields.h"
 #include "logs/timestamp.h"
 
@@ -19,22 +18,54 @@ namespace {
 
 constexpr std::string_view kSmtpServer = "SMTP Server:";
 
-// What counting a line needs besides the line.
+// The mail reader as the skeleton's line handler: what counting a line needs
+// besides the line.
 struct MailScan {
-  const ScanSettings& settings;
-  const Pop3AccountIndex& accounts;
-  const MailAddressIndex& addresses;
-  const MailLoginFilter& filter;
-  LogEntry& entry;
-  StatsStore& store;
-  RunTotals& totals;
-  ErrorLog& errors;
+  MailScan(const ScanSettings& scanSettings, const MailAddressMap& mailAddressMap,
+           const Pop3AccountSource& accountSource, LogEntry& runEntry, StatsStore& runStore,
+           RunTotals& runTotals, ErrorLog& errorLog)
+      : settings(scanSettings),
+        pop3Source(accountSource),
+        addresses(mailAddressMap),
+        filter(scanSettings.login.view()),
+        entry(runEntry),
+        store(runStore),
+        totals(runTotals),
+        errors(errorLog) {}
+
+  // Only a log that opened resets these two totals and reads the accounts.
+  void opened() {
+    totals.relaySentBytes = 0;
+    totals.mailReceivedBytes = 0;
+    accountIndex.emplace(pop3Source.readAccounts());
+  }
+
+  bool line(LogEntry& lineEntry);
+
+  [[gnu::cold, gnu::noinline]] static void reportBadLine(const std::string& name,
+                                                         const LogEntry& badEntry,
+                                                         ErrorLog& errorLog) {
+    errorLog.printf("bad data in line %ld in %s:\n%.*s\n", static_cast<long>(badEntry.lineNumber),
+                    name.c_str(), static_cast<int>(badEntry.line.size()), badEntry.line.data());
+  }
 
   // Counts the entry for `key` when the key passes the login filter.
   void countFor(FixedText<64>& key) {
     if (!filter.passes(key)) return;
     store.newrec(key.view(), ClientList::kUsers, entry, settings.url, errors);
   }
+
+  const Pop3AccountIndex& accounts() const { return *accountIndex; }
+
+  const ScanSettings& settings;
+  const Pop3AccountSource& pop3Source;
+  std::optional<Pop3AccountIndex> accountIndex;  // from opened() on
+  const MailAddressIndex addresses;
+  const MailLoginFilter filter;
+  LogEntry& entry;
+  StatsStore& store;
+  RunTotals& totals;
+  ErrorLog& errors;
 };
 
 bool contains(std::string_view line, std::string_view part) {
@@ -128,9 +159,9 @@ bool countPop3(MailScan& scan, std::string_view line) {
   if (!readQuoted(line, "from server ", server)) return false;
   if (!readQuoted(line, "with username ", entry.tag)) return false;
   const std::string* mailbox = nullptr;
-  if (!scan.accounts.empty()) {
+  if (!scan.accounts().empty()) {
     foldInPlace(server.data(), server.size());
-    mailbox = scan.accounts.findMailbox(server.view(), entry.tag.view());
+    mailbox = scan.accounts().findMailbox(server.view(), entry.tag.view());
   }
   if (mailbox != nullptr) {
     entry.loginName = *mailbox;
@@ -228,51 +259,22 @@ bool countMailLine(MailScan& scan) {
   return true;
 }
 
-[[gnu::cold, gnu::noinline]] void reportBadLine(const std::string& path, const LogEntry& entry,
-                                                RunTotals& totals, ErrorLog& errors) {
-  errors.printf("bad data in line %ld in %s:\n%.*s\n", static_cast<long>(entry.lineNumber),
-                path.c_str(), static_cast<int>(entry.line.size()), entry.line.data());
-  ++totals.errorCount;
+bool MailScan::line(LogEntry& lineEntry) {
+  lineEntry.clearAmounts();
+  return countMailLine(*this);
 }
+
+// Open failures count; the probes print the line number the reader before
+// left (mail reads first: the run's start value).
+constexpr ScanRules kMailRules{StampLayout::kStampFirst, true, LineNumberReset::kAfterPositioning};
 
 }  // namespace
 
-void parsemail(const std::string& path, const ScanSettings& settings,
-               const MailAddressMap& mailAddressMap, const Pop3AccountSource& pop3Source,
-               LogEntry& entry, StatsStore& store, RunTotals& totals, ErrorLog& errors) {
-  int64_t start = 0;
-  int64_t end = fileSize(path);
-  LineReader reader;
-  if (!reader.open(path)) {
-    errors.printf("%s open error!\n", path.c_str());
-    ++totals.errorCount;
-    return;
-  }
-  if (settings.scanMode == ScanMode::kFast) {
-    const PeriodSpan span =
-        findPeriodSpan(StampLayout::kStampFirst, path, settings, entry, totals, errors);
-    start = span.start;
-    end = span.end;
-  }
-  totals.bytesScanned += static_cast<double>(std::max<int64_t>(0, end - start));
-  totals.relaySentBytes = 0;
-  totals.mailReceivedBytes = 0;
-
-  const Pop3AccountIndex accounts(pop3Source.readAccounts());
-  const MailAddressIndex addresses(mailAddressMap);
-  const MailLoginFilter filter(settings.login.view());
-  MailScan scan{settings, accounts, addresses, filter, entry, store, totals, errors};
-
-  entry.lineNumber = 0;
-  reader.seek(start);
-  std::span<char> line;
-  // A failed read before the end position ends the scan.
-  while (reader.position() < end && reader.next(line)) {
-    ++entry.lineNumber;
-    entry.clearAmounts();
-    entry.line = line;
-    if (!countMailLine(scan)) reportBadLine(path, entry, totals, errors);
-  }
+void parsemail(LogSource& log, const ScanSettings& settings, const MailAddressMap& mailAddressMap,
+               const Pop3AccountSource& pop3Source, LogEntry& entry, StatsStore& store,
+               RunTotals& totals, ErrorLog& errors) {
+  MailScan scan(settings, mailAddressMap, pop3Source, entry, store, totals, errors);
+  scanLog(ScanContext{log, settings, entry, totals, errors}, kMailRules, scan);
 }
 
 }  // namespace ornix

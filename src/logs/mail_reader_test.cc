@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "logs/log_source.h"
 #include "logs/positioning.h"
 #include "support/temp_folder.h"
 
@@ -61,26 +62,17 @@ MailSetup withAddresses(MailAddressMap addresses) {
   return setup;
 }
 
-// One run of the mail reader on `log`.
+// One run of the mail reader on `log` (in memory, named PATH).
 struct MailRun {
   MailRun(const std::string& log, MailSetup setup)
       : mailAddressMap(std::move(setup.addresses)), source(std::move(setup.accounts)) {
-    path = dir.write("mail.log", log);
+    MemoryLog bytes("PATH", log);
     settings.scan.currentYear = kYear;
     settings.scan.login = setup.login;
     settings.scan.period.begin = at(setup.begin);
     settings.scan.period.end = at(setup.end);
     settings.scan.scanMode = setup.mode;
-    parsemail(path, settings.scan, mailAddressMap, source, entry, store, totals, errors);
-  }
-
-  // The error log with the log's path written as PATH.
-  std::string errorText() const {
-    std::string text = errors.text();
-    for (size_t p = text.find(path); p != std::string::npos; p = text.find(path)) {
-      text.replace(p, path.size(), "PATH");
-    }
-    return text;
+    parsemail(bytes, settings.scan, mailAddressMap, source, entry, store, totals, errors);
   }
 
   const ClientStat* user(std::string_view name) const {
@@ -96,8 +88,6 @@ struct MailRun {
     return names;
   }
 
-  test_support::TempFolder dir;
-  std::string path;
   RunSettings settings;
   MailAddressMap mailAddressMap;
   FakeAccounts source;
@@ -229,7 +219,7 @@ TEST(MailReaderTest, BadLinesAreWrittenWithTheirLineNumberAndText) {
       "bad data in line 2 in PATH:\n"
       "[05 nov 2002 20:07:04] SMTP Server: message (512 bytes) received from <x@outside.org>\n"
       "\n",
-      run.errorText());
+      run.errors.text());
   EXPECT_EQ(1, run.totals.errorCount);
   EXPECT_EQ(3, run.entry.lineNumber);
   EXPECT_EQ(1, run.totals.mailReceivedMessages);
@@ -238,14 +228,14 @@ TEST(MailReaderTest, BadLinesAreWrittenWithTheirLineNumberAndText) {
 TEST(MailReaderTest, MissingLogIsAnOpenErrorAndReadsNoAccounts) {
   test_support::TempFolder dir;
   RunSettings settings;
-  settings.maillog = dir.file("none.log");
+  FileLog log(dir.file("none.log"));
   const MailAddressMap map;
   const FakeAccounts source({{"pop.isp.net", "anna", "john"}});
   LogEntry entry;
   StatsStore store;
   RunTotals totals;
   ErrorLog errors;
-  parsemail(settings.maillog.str(), settings.scan, map, source, entry, store, totals, errors);
+  parsemail(log, settings.scan, map, source, entry, store, totals, errors);
   EXPECT_EQ(dir.file("none.log") + " open error!\n", errors.text());
   EXPECT_EQ(1, totals.errorCount);
   EXPECT_EQ(0, source.reads);
@@ -253,10 +243,9 @@ TEST(MailReaderTest, MissingLogIsAnOpenErrorAndReadsNoAccounts) {
 }
 
 TEST(MailReaderTest, ScanResetsTwoTotalsAndAddsToTheOthers) {
-  test_support::TempFolder dir;
   RunSettings settings;
   settings.scan.currentYear = kYear;
-  settings.maillog = dir.write("mail.log", kReceived + kRelayed);
+  MemoryLog log("mail.log", kReceived + kRelayed);
   const MailAddressMap map;
   const FakeAccounts source({});
   LogEntry entry;
@@ -267,7 +256,7 @@ TEST(MailReaderTest, ScanResetsTwoTotalsAndAddsToTheOthers) {
   totals.smtpReceivedBytes = 7;
   totals.mailReceivedMessages = 7;
   ErrorLog errors;
-  parsemail(settings.maillog.str(), settings.scan, map, source, entry, store, totals, errors);
+  parsemail(log, settings.scan, map, source, entry, store, totals, errors);
   EXPECT_EQ(512, totals.mailReceivedBytes);
   EXPECT_EQ(4096, totals.relaySentBytes);
   EXPECT_EQ(519, totals.smtpReceivedBytes);

@@ -10,17 +10,13 @@ namespace ornix {
 
 namespace {
 
-// A probe reads one line: a small buffer does, where a scan's would read
-// 256 KiB for every probe.
-constexpr size_t kProbeBuffer = 4096;
-
 // Single bytes of the file for the line-start search, which walks
 // backwards: each read fetches a block ending just past the byte asked for
 // (one more, for the LF after a CR), and the blocks grow while a long line
 // is crossed.
 class ByteWindow {
  public:
-  explicit ByteWindow(LineReader& reader) : reader_(reader) {}
+  explicit ByteWindow(LogSource& source) : source_(source) {}
 
   // The byte at `offset`, or -1 past the end of the file.
   int at(int64_t offset) {
@@ -33,11 +29,11 @@ class ByteWindow {
   void load(int64_t offset) {
     const int64_t end = offset + 2;
     start_ = std::max<int64_t>(0, end - static_cast<int64_t>(blockSize_));
-    length_ = reader_.readAt(start_, block_, static_cast<size_t>(end - start_));
+    length_ = source_.readAt(start_, block_, static_cast<size_t>(end - start_));
     blockSize_ = std::min(blockSize_ * 2, sizeof block_);
   }
 
-  LineReader& reader_;
+  LogSource& source_;
   char block_[16384];
   size_t blockSize_ = 512;
   int64_t start_ = 0;
@@ -85,10 +81,79 @@ struct Window {
   }
 };
 
+// Where getposhttp and getposlog differ; each has always searched so.
+struct SearchRules {
+  StampLayout layout;  // how a probe's time is read, and a bad probe's message
+  // A probe stamped at or after the target ends the search by itself (log);
+  // otherwise only when its line also covers the window (HTTP).
+  bool reachedEnds;
+  // A window narrower than 7 bytes ends the search (HTTP).
+  bool narrowEnds;
+  // A probe read up to the end of the log gives the log size (log).
+  bool sizeAtEnd;
+};
+constexpr SearchRules kHttpSearch{StampLayout::kHttpLine, false, true, false};
+constexpr SearchRules kLogSearch{StampLayout::kStampFirst, true, false, true};
+constexpr int64_t kNarrowWindow = 7;
+
+// Parses the probe line in scan.entry for its time; a probe that does not
+// convert is reported (the two searches always wrote different formats for
+// the same text) and counted, and keeps the entry's previous time.
+void judgeProbe(const ScanContext& scan, StampLayout layout) {
+  LogEntry& entry = scan.entry;
+  const ScanSettings& settings = scan.settings;
+  if (layout == StampLayout::kHttpLine) {
+    if (httpline(entry, settings.urlLevel, settings.currentYear) != HttpLineResult::kBadData) {
+      return;
+    }
+    scan.errors.printf("bad data in line %d in %s\n", entry.lineNumber, scan.log.name().c_str());
+  } else {
+    if (decodeTimestamp(entry.line, 0, settings.currentYear, entry)) return;
+    scan.errors.printf("bad data in line %ld in %s\n", static_cast<long>(entry.lineNumber),
+                       scan.log.name().c_str());
+  }
+  ++scan.totals.errorCount;
+}
+
+int64_t bisect(const ScanContext& scan, LineReader& probe, double target,
+               const SearchRules& rules) {
+  LogEntry& entry = scan.entry;
+  // As a reader just opened: a first probe offset of -1 (a log of 0 or 1
+  // bytes) searches from 0.
+  probe.seek(0);
+  const int64_t size = std::max<int64_t>(0, scan.log.size());
+  Window window{0, size};
+  int64_t pos = 0;
+  for (bool done = false; !done;) {
+    const int64_t mid = window.mid();
+    pos = findLineStart(probe, mid);
+    const int64_t length = readProbe(probe, pos, entry);
+    if (length > 0) judgeProbe(scan, rules.layout);
+    // Judged on the window before this pass's update.
+    const bool reached = entry.time >= target;
+    const bool covers = length >= window.size();
+    done = rules.reachedEnds
+               ? reached || covers
+               : (reached && covers) || (rules.narrowEnds && window.size() < kNarrowWindow);
+    const Window before = window;
+    window.update(mid, entry.time, target);
+    if (rules.sizeAtEnd && probe.position() == size) {
+      entry.line = {};
+      return size;
+    }
+    // Windows of two or three bytes do not shrink (mid falls on lo): a pass
+    // that changes nothing would repeat for ever. An HTTP window of 7 bytes
+    // or more always shrinks, and a narrower one has ended the search.
+    if (window.lo == before.lo && window.hi == before.hi) done = true;
+  }
+  entry.line = {};
+  return pos;
+}
+
 }  // namespace
 
 int64_t findLineStart(LineReader& reader, int64_t offset) {
-  ByteWindow window(reader);
+  ByteWindow window(reader.source());
   int64_t at = offset >= 0 ? offset : reader.position();
   for (;;) {
     const CharRead c = readChar(window, at);
@@ -98,56 +163,12 @@ int64_t findLineStart(LineReader& reader, int64_t offset) {
   }
 }
 
-int64_t getposhttp(const std::string& path, double target, int currentYear, int32_t urlLevel,
-                   LogEntry& entry, RunTotals& totals, ErrorLog& errors) {
-  LineReader reader(kProbeBuffer);
-  if (!reader.open(path)) return 0;
-  Window window{0, std::max<int64_t>(0, fileSize(path))};
-  int64_t pos = 0;
-  for (bool done = false; !done;) {
-    const int64_t mid = window.mid();
-    pos = findLineStart(reader, mid);
-    const int64_t length = readProbe(reader, pos, entry);
-    if (length > 0 && httpline(entry, urlLevel, currentYear) == HttpLineResult::kBadData) {
-      errors.printf("bad data in line %d in %s\n", entry.lineNumber, path.c_str());
-      ++totals.errorCount;
-    }
-    done = (entry.time >= target && length >= window.size()) || window.size() < 7;
-    window.update(mid, entry.time, target);
-  }
-  entry.line = {};
-  return pos;
+int64_t getposhttp(const ScanContext& scan, LineReader& probe, double target) {
+  return bisect(scan, probe, target, kHttpSearch);
 }
 
-int64_t getposlog(const std::string& path, double target, int currentYear, LogEntry& entry,
-                  RunTotals& totals, ErrorLog& errors) {
-  LineReader reader(kProbeBuffer);
-  if (!reader.open(path)) return 0;
-  const int64_t size = std::max<int64_t>(0, fileSize(path));
-  Window window{0, size};
-  int64_t pos = 0;
-  for (bool done = false; !done;) {
-    const int64_t mid = window.mid();
-    pos = findLineStart(reader, mid);
-    const int64_t length = readProbe(reader, pos, entry);
-    if (length > 0 && !decodeTimestamp(entry.line, 0, currentYear, entry)) {
-      errors.printf("bad data in line %ld in %s\n", static_cast<long>(entry.lineNumber),
-                    path.c_str());
-      ++totals.errorCount;
-    }
-    done = entry.time >= target || length >= window.size();
-    const Window before = window;
-    window.update(mid, entry.time, target);
-    if (reader.position() == size) {
-      entry.line = {};
-      return size;
-    }
-    // Windows of two or three bytes do not shrink (mid falls on lo): a pass
-    // that changes nothing would repeat for ever.
-    if (window.lo == before.lo && window.hi == before.hi) done = true;
-  }
-  entry.line = {};
-  return pos;
+int64_t getposlog(const ScanContext& scan, LineReader& probe, double target) {
+  return bisect(scan, probe, target, kLogSearch);
 }
 
 namespace {
@@ -181,7 +202,7 @@ class LineTimes {
 int64_t previousLineStart(LineReader& reader, int64_t pos) {
   char tail[2] = {0, 0};
   const int64_t from = std::max<int64_t>(0, pos - 2);
-  const size_t got = reader.readAt(from, tail, static_cast<size_t>(pos - from));
+  const size_t got = reader.source().readAt(from, tail, static_cast<size_t>(pos - from));
   // Step back over the line break (a CR-LF is one), onto the line's last
   // character; a last line without a break ends at pos itself.
   int64_t last = pos - 1;
@@ -221,26 +242,18 @@ int64_t moveEndOn(LineReader& reader, LineTimes& times, int64_t end, double last
 
 }  // namespace
 
-PeriodSpan findPeriodSpan(StampLayout layout, const std::string& path,
-                          const ScanSettings& settings, LogEntry& entry, RunTotals& totals,
-                          ErrorLog& errors) {
+PeriodSpan findPeriodSpan(const ScanContext& scan, StampLayout layout) {
+  const ScanSettings& settings = scan.settings;
   const double begin = settings.period.begin;
   const double end = settings.period.end;
-  const int currentYear = settings.currentYear;
-  const int32_t urlLevel = settings.urlLevel;
+  const auto search = layout == StampLayout::kHttpLine ? getposhttp : getposlog;
+  LineReader probe(scan.log, kProbeBuffer);
   PeriodSpan span;
-  if (layout == StampLayout::kHttpLine) {
-    span.start = getposhttp(path, begin, currentYear, urlLevel, entry, totals, errors);
-    span.end = getposhttp(path, end, currentYear, urlLevel, entry, totals, errors);
-  } else {
-    span.start = getposlog(path, begin, currentYear, entry, totals, errors);
-    span.end = getposlog(path, end, currentYear, entry, totals, errors);
-  }
-  LineReader reader(kProbeBuffer);
-  if (!reader.open(path)) return span;
-  LineTimes times(layout, currentYear, urlLevel);
-  span.start = moveStartBack(reader, times, span.start, begin);
-  span.end = moveEndOn(reader, times, span.end, end);
+  span.start = search(scan, probe, begin);
+  span.end = search(scan, probe, end);
+  LineTimes times(layout, settings.currentYear, settings.urlLevel);
+  span.start = moveStartBack(probe, times, span.start, begin);
+  span.end = moveEndOn(probe, times, span.end, end);
   return span;
 }
 

@@ -1,53 +1,55 @@
 // Fast positioning: bisection over byte offsets for the first line at or
-// after a moment, in a log whose lines are in time order. Owns the search;
-// each operation opens the file itself and leaves the caller's reader alone.
+// after a moment, in a log whose lines are in time order. Owns the search
+// and the line-start search under it; it reads the log the scan opened,
+// through a probe reader of its own, and leaves the scan's reader alone.
 #ifndef ORNIX_LOGS_POSITIONING_H_
 #define ORNIX_LOGS_POSITIONING_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "base/error_log.h"
-#include "settings/run_settings.h"
-#include "stats/log_entry.h"
-#include "stats/run_totals.h"
+#include "logs/scan_context.h"
 
 namespace ornix {
 
 class LineReader;
 
+// A probe reads one line: a small buffer does, where a scan's would read
+// 256 KiB for every probe.
+constexpr size_t kProbeBuffer = 4096;
+
 // The line-start search: the start of the line that contains byte `offset`
-// of the file open in `reader` (the next line's start when `offset` sits on
-// a line break, CR-LF included). A negative offset cannot be sought: the
-// search starts from the reader's position instead. At the end of the file
-// the byte before the last one is looked at, so the last line's start
-// comes back. Reads backwards in blocks through reader.readAt; the reader's
-// piece position is not moved.
+// of reader.source() (the next line's start when `offset` sits on a line
+// break, CR-LF included). A negative offset cannot be sought: the search
+// starts from the reader's position instead. At the end of the bytes the
+// byte before the last one is looked at, so the last line's start comes
+// back. Reads backwards in blocks through the source; the reader's piece
+// position is not moved.
 int64_t findLineStart(LineReader& reader, int64_t offset);
 
 // HTTP log: the start of a line close to the first line stamped at or after
-// `target`. Probe lines are parsed as HTTP lines (httpline) into `entry`,
-// which keeps what the last probe left; a probe that does not convert writes
-// "bad data in line %d in %s\n" (entry.lineNumber, `path`), counts an error
-// and is judged by the previous entry.time. Returns 0 for a file that cannot
-// be opened. entry.line is left empty.
-int64_t getposhttp(const std::string& path, double target, int currentYear, int32_t urlLevel,
-                   LogEntry& entry, RunTotals& totals, ErrorLog& errors);
+// `target`, found through `probe` (a reader of scan.log, which must be
+// open; its position is moved). Probe lines are parsed as HTTP lines
+// (httpline, with settings.urlLevel and currentYear) into scan.entry, which
+// keeps what the last probe left; a probe that does not convert writes "bad
+// data in line %d in %s\n" (entry.lineNumber, the log's name), counts in
+// totals.errorCount and is judged by the previous entry.time. entry.line is
+// left empty.
+int64_t getposhttp(const ScanContext& scan, LineReader& probe, double target);
 
 // Dial and mail logs: the same search with the timestamp at offset 0 of a
-// probe line (only the timestamp parts, tag and time of `entry` change) and
-// its own stop rule: the first probe stamped at or after `target`, or a
+// probe line (only the timestamp parts, tag and time of scan.entry change)
+// and its own stop rule: the first probe stamped at or after `target`, or a
 // probe line at least as long as the window. A probe that does not convert
-// writes "bad data in line %ld in %s\n" and counts an error. Returns the
-// file size when a probe read reaches the end of the file, and stops when a
-// pass leaves the window as it was (tiny windows of one- or two-character
-// lines). Returns 0 for a file that cannot be opened. entry.line is left
-// empty.
-int64_t getposlog(const std::string& path, double target, int currentYear, LogEntry& entry,
-                  RunTotals& totals, ErrorLog& errors);
+// writes "bad data in line %ld in %s\n" and counts an error. Returns the log
+// size when a probe read reaches the end of the log, and stops when a pass
+// leaves the window as it was (tiny windows of one- or two-character
+// lines). entry.line is left empty.
+int64_t getposlog(const ScanContext& scan, LineReader& probe, double target);
 
 // Where a log's lines carry their time: an HTTP line (first "[" of the
-// line), or a dial or mail line (the stamp at the line's start).
+// line, probed by getposhttp), or a dial or mail line (the stamp at the
+// line's start, probed by getposlog).
 enum class StampLayout { kHttpLine, kStampFirst };
 
 // The byte range a reader reads for the period [begin, end] with fast
@@ -57,16 +59,15 @@ struct PeriodSpan {
   int64_t end = 0;
 };
 
-// The two bisections (getposhttp or getposlog, with their probes and
-// messages), then each bound moved outward over the neighbouring lines that
-// still belong to the period: the bisection may stop a line late at the
-// start (a line stamped exactly at the target moves it on, and getposlog
-// stops at the first probe at or after the target, wherever it lies) and a
-// line early at the end. Lines whose time cannot be read are passed over on
-// the way; the moves write no messages and leave `entry` alone.
-PeriodSpan findPeriodSpan(StampLayout layout, const std::string& path,
-                          const ScanSettings& settings, LogEntry& entry, RunTotals& totals,
-                          ErrorLog& errors);
+// The two bisections of settings.period in the open scan.log (getposhttp or
+// getposlog, with their probes and messages), then each bound moved outward
+// over the neighbouring lines that still belong to the period: the
+// bisection may stop a line late at the start (a line stamped exactly at
+// the target moves it on, and getposlog stops at the first probe at or after
+// the target, wherever it lies) and a line early at the end. Lines whose
+// time cannot be read are passed over on the way; the moves write no
+// messages and leave scan.entry alone. One probe reader serves it all.
+PeriodSpan findPeriodSpan(const ScanContext& scan, StampLayout layout);
 
 }  // namespace ornix
 

@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/date_time.h"
 #include "logs/line_reader.h"
+#include "logs/log_source.h"
 #include "support/temp_folder.h"
 
 namespace ornix {
@@ -40,6 +42,39 @@ Log makeLog(const std::vector<int>& minutes, bool http, const char* eol = "\n") 
   return log;
 }
 
+// The pieces of the run one search works with, over `log`.
+struct Search {
+  explicit Search(LogSource& source) : log(source) {
+    settings.currentYear = kYear;
+    settings.urlLevel = 1;
+  }
+  ScanContext context() { return ScanContext{log, settings, entry, totals, errors}; }
+  int64_t http(double target) {
+    LineReader probe(log, kProbeBuffer);
+    return getposhttp(context(), probe, target);
+  }
+  int64_t stampFirst(double target) {
+    LineReader probe(log, kProbeBuffer);
+    return getposlog(context(), probe, target);
+  }
+
+  LogSource& log;
+  ScanSettings settings;
+  LogEntry entry;
+  RunTotals totals;
+  ErrorLog errors;
+};
+
+// A search over bytes in memory, named PATH in messages (the log comes
+// first, so that it is made before the search that reads it).
+struct MemoryBytes {
+  MemoryLog memory;
+};
+struct MemorySearch : MemoryBytes, Search {
+  explicit MemorySearch(std::string bytes)
+      : MemoryBytes{MemoryLog("PATH", std::move(bytes))}, Search(memory) {}
+};
+
 TEST(PositioningTest, LineStartSearch) {
   // a b \n c d \r \n e f \n, then the end at 10.
   const std::string bytes = "ab\ncd\r\nef\n";
@@ -51,29 +86,27 @@ TEST(PositioningTest, LineStartSearch) {
       {5, 7}, {6, 7},                            // on the CR-LF break: the next line
       {7, 7}, {8, 7}, {9, 10}, {10, 7},          // at the end: the last line's start
   };
-  test_support::TempFolder dir;
-  const std::string path = dir.write("log", bytes);
+  MemoryLog log("log", bytes);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.offset);
-    LineReader reader;
-    ASSERT_TRUE(reader.open(path));
+    LineReader reader(log);
     EXPECT_EQ(c.start, findLineStart(reader, c.offset));
     EXPECT_EQ(0, reader.position());
   }
-  LineReader reader;
-  ASSERT_TRUE(reader.open(path));
+  LineReader reader(log);
   EXPECT_EQ(0, findLineStart(reader, -1));  // not sought: from where the reader is
   std::span<char> line;
   ASSERT_TRUE(reader.next(line));
   EXPECT_EQ(3, findLineStart(reader, -1));
 
-  const std::string longLine = std::string(40000, 'x') + "\n" + "a\rb\n";
-  ASSERT_TRUE(reader.open(dir.write("long", longLine)));
-  EXPECT_EQ(0, findLineStart(reader, 39000));
-  EXPECT_EQ(40001, findLineStart(reader, 40002));  // a lone CR is a character
-  ASSERT_TRUE(reader.open(dir.write("empty", "")));
-  EXPECT_EQ(0, findLineStart(reader, -1));
-  EXPECT_EQ(0, findLineStart(reader, 0));
+  MemoryLog longLine("long", std::string(40000, 'x') + "\n" + "a\rb\n");
+  LineReader longReader(longLine);
+  EXPECT_EQ(0, findLineStart(longReader, 39000));
+  EXPECT_EQ(40001, findLineStart(longReader, 40002));  // a lone CR is a character
+  MemoryLog empty("empty", "");
+  LineReader emptyReader(empty);
+  EXPECT_EQ(0, findLineStart(emptyReader, -1));
+  EXPECT_EQ(0, findLineStart(emptyReader, 0));
 }
 
 // A line stamped exactly at the target moves the window's low end, so the
@@ -91,26 +124,21 @@ void expectAtFirstLineAfter(const Log& log, const std::vector<int>& minutes, int
 
 TEST(PositioningTest, HttpSearchFindsThePeriodStart) {
   const std::vector<int> minutes = {1, 2, 4, 4, 5, 8, 9, 9, 12, 15, 20, 21, 30, 31, 32, 40};
-  test_support::TempFolder dir;
   for (const char* eol : {"\n", "\r\n"}) {
     const Log log = makeLog(minutes, true, eol);
-    const std::string path = dir.write("http.log", log.bytes);
     for (int minute = 0; minute <= 41; ++minute) {
       SCOPED_TRACE(std::to_string(minute) + (eol[0] == '\r' ? " crlf" : " lf"));
-      LogEntry entry;
-      RunTotals totals;
-      ErrorLog errors;
-      const int64_t result = getposhttp(path, stamp(minute), kYear, 1, entry, totals, errors);
+      MemorySearch search(log.bytes);
+      const int64_t result = search.http(stamp(minute));
       expectAtFirstLineAfter(log, minutes, result, stamp(minute));
-      EXPECT_EQ(0, totals.errorCount);
-      EXPECT_EQ("", errors.text());
-      EXPECT_TRUE(entry.line.empty());
+      EXPECT_EQ(0, search.totals.errorCount);
+      EXPECT_EQ("", search.errors.text());
+      EXPECT_TRUE(search.entry.line.empty());
     }
   }
 }
 
 TEST(PositioningTest, HttpSearchOnTinyFilesAndBadProbes) {
-  test_support::TempFolder dir;
   struct Case {
     std::string bytes;
     int64_t result;
@@ -121,12 +149,9 @@ TEST(PositioningTest, HttpSearchOnTinyFilesAndBadProbes) {
       {makeLog({1, 2, 3}, true).bytes, makeLog({1, 2, 3}, true).starts[2]},  // all before
   };
   for (const Case& c : kCases) {
-    LogEntry entry;
-    RunTotals totals;
-    ErrorLog errors;
-    EXPECT_EQ(c.result,
-              getposhttp(dir.write("log", c.bytes), stamp(50), kYear, 1, entry, totals, errors));
-    EXPECT_EQ(0, totals.errorCount);
+    MemorySearch search(c.bytes);
+    EXPECT_EQ(c.result, search.http(stamp(50)));
+    EXPECT_EQ(0, search.totals.errorCount);
   }
 
   // The middle probe does not convert: reported with the reader's line
@@ -134,30 +159,27 @@ TEST(PositioningTest, HttpSearchOnTinyFilesAndBadProbes) {
   Log log = makeLog({1, 2, 3, 4, 5, 6, 7}, true);
   const size_t month = log.bytes.find("Nov", static_cast<size_t>(log.starts[3]));
   log.bytes.replace(month, 3, "nov");
-  const std::string path = dir.write("bad.log", log.bytes);
-  LogEntry entry;
-  entry.lineNumber = 42;
-  entry.time = stamp(0);
-  RunTotals totals;
-  ErrorLog errors;
-  getposhttp(path, stamp(6), kYear, 1, entry, totals, errors);
-  EXPECT_EQ(1, totals.errorCount);
-  EXPECT_EQ("bad data in line 42 in " + path + "\n", errors.text());
+  MemorySearch bad(log.bytes);
+  bad.entry.lineNumber = 42;
+  bad.entry.time = stamp(0);
+  bad.http(stamp(6));
+  EXPECT_EQ(1, bad.totals.errorCount);
+  EXPECT_EQ("bad data in line 42 in PATH\n", bad.errors.text());
 
-  LogEntry missingEntry;
-  EXPECT_EQ(0,
-            getposhttp(dir.file("missing.log"), stamp(6), kYear, 1, missingEntry, totals, errors));
+  // A log that did not open reads as empty.
+  test_support::TempFolder dir;
+  FileLog missing(dir.file("missing.log"));
+  ASSERT_FALSE(missing.open());
+  EXPECT_EQ(0, Search(missing).http(stamp(6)));
 }
 
 TEST(PositioningTest, LogSearchStopsAtTheFirstProbeAtOrAfterTheTarget) {
   const std::vector<int> minutes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  test_support::TempFolder dir;
   for (const char* eol : {"\n", "\r\n"}) {
     const Log log = makeLog(minutes, false, eol);
-    const std::string path = dir.write("dial.log", log.bytes);
     const int64_t size = static_cast<int64_t>(log.bytes.size());
-    LineReader reader;
-    ASSERT_TRUE(reader.open(path));
+    MemoryLog bytes("dial.log", log.bytes);
+    LineReader reader(bytes);
     const int64_t firstProbe = findLineStart(reader, size / 2 - 1);
     struct Case {
       double target;
@@ -169,51 +191,40 @@ TEST(PositioningTest, LogSearchStopsAtTheFirstProbeAtOrAfterTheTarget) {
         {stamp(30), size},  // all lines before: the file size
     };
     for (const Case& c : kCases) {
-      LogEntry entry;
-      RunTotals totals;
-      ErrorLog errors;
-      EXPECT_EQ(c.result, getposlog(path, c.target, kYear, entry, totals, errors));
-      EXPECT_EQ(0, totals.errorCount);
-      EXPECT_TRUE(entry.line.empty());
+      MemorySearch search(log.bytes);
+      EXPECT_EQ(c.result, search.stampFirst(c.target));
+      EXPECT_EQ(0, search.totals.errorCount);
+      EXPECT_TRUE(search.entry.line.empty());
     }
     // A target in the second half: the result is the start of the probe
     // that ended the search, a line stamped at or after the target.
-    LogEntry entry;
-    RunTotals totals;
-    ErrorLog errors;
-    const int64_t result = getposlog(path, stamp(10), kYear, entry, totals, errors);
+    MemorySearch search(log.bytes);
+    const int64_t result = search.stampFirst(stamp(10));
     size_t line = 0;
     while (line < log.starts.size() && log.starts[line] != result) ++line;
     ASSERT_LT(line, log.starts.size());
     EXPECT_LE(10, minutes[line]);
-    EXPECT_EQ(stamp(minutes[line]), entry.time);
+    EXPECT_EQ(stamp(minutes[line]), search.entry.time);
   }
 }
 
 TEST(PositioningTest, LogSearchOnTinyFilesAndBadProbes) {
-  test_support::TempFolder dir;
   for (const std::string bytes : {"", "[05/"}) {
-    LogEntry entry;
-    RunTotals totals;
-    ErrorLog errors;
-    EXPECT_EQ(static_cast<int64_t>(bytes.size()),
-              getposlog(dir.write("log", bytes), stamp(5), kYear, entry, totals, errors));
+    MemorySearch search(bytes);
+    EXPECT_EQ(static_cast<int64_t>(bytes.size()), search.stampFirst(stamp(5)));
   }
 
   // Lines of one character with an old time: the window shrinks to
   // lo = 27, hi = 30, where a pass no longer moves it. Probes at 14, 21,
   // 24, 26 and 27 (twice the line at 28) each count a bad line.
-  const std::string path = dir.write("blank.log", std::string(30, '\n'));
-  LogEntry entry;
-  entry.time = stamp(0);
-  entry.lineNumber = 3;
-  RunTotals totals;
-  ErrorLog errors;
-  EXPECT_EQ(28, getposlog(path, stamp(5), kYear, entry, totals, errors));
-  EXPECT_EQ(6, totals.errorCount);
+  MemorySearch blank(std::string(30, '\n'));
+  blank.entry.time = stamp(0);
+  blank.entry.lineNumber = 3;
+  EXPECT_EQ(28, blank.stampFirst(stamp(5)));
+  EXPECT_EQ(6, blank.totals.errorCount);
   std::string expected;
-  for (int i = 0; i < 6; ++i) expected += "bad data in line 3 in " + path + "\n";
-  EXPECT_EQ(expected, errors.text());
+  for (int i = 0; i < 6; ++i) expected += "bad data in line 3 in PATH\n";
+  EXPECT_EQ(expected, blank.errors.text());
 }
 
 // A sparse log of 4.6 GB: one line every 2 MiB, each a record followed by
@@ -254,26 +265,25 @@ TEST(PositioningTest, SparseLogOver4GiB) {
   const std::string path = dir.file("big.log");
   if (!writeSparseLog(path)) GTEST_SKIP() << "no sparse files in the temporary folder";
   const int64_t size = SparseLog::start(SparseLog::kLines);
-  ASSERT_EQ(size, fileSize(path));
+  FileLog file(path);
+  ASSERT_EQ(size, file.size());
   ASSERT_LT(int64_t{1} << 32, SparseLog::start(2100));
 
-  LineReader reader;
-  ASSERT_TRUE(reader.open(path));
+  ASSERT_TRUE(file.open());
+  LineReader reader(file);
   EXPECT_EQ(SparseLog::start(SparseLog::kLines - 1), findLineStart(reader, size - 5));
   EXPECT_EQ(SparseLog::start(2150), findLineStart(reader, SparseLog::start(2150) + 1000000));
 
-  LogEntry entry;
-  RunTotals totals;
-  ErrorLog errors;
+  Search search(file);
   const double target = SparseLog::time(2100);
-  const int64_t http = getposhttp(path, target, kYear, 1, entry, totals, errors);
+  const int64_t http = search.http(target);
   EXPECT_TRUE(http == SparseLog::start(2101) || http == SparseLog::start(2100)) << http;
-  const int64_t log = getposlog(path, target, kYear, entry, totals, errors);
+  const int64_t log = search.stampFirst(target);
   const int line = static_cast<int>((log - 101) / SparseLog::kSlot);
   EXPECT_EQ(SparseLog::start(line), log);
   EXPECT_LE(2100, line);
-  EXPECT_EQ(SparseLog::time(line), entry.time);
-  EXPECT_EQ(0, totals.errorCount);
+  EXPECT_EQ(SparseLog::time(line), search.entry.time);
+  EXPECT_EQ(0, search.totals.errorCount);
 
   ASSERT_TRUE(reader.seek(http));
   std::span<char> piece;

@@ -11,6 +11,7 @@
 #include "base/out_buffer.h"
 #include "logs/dial_reader.h"
 #include "logs/http_scan.h"
+#include "logs/log_source.h"
 #include "logs/mail_reader.h"
 #include "platform/paths.h"
 #include "report/html_report.h"
@@ -99,19 +100,22 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   const ScanSettings& scan = settings.scan;
   if (scan.mail) {
     const std::unique_ptr<Pop3AccountSource> pop3Accounts = platformPop3Source(settings);
-    parsemail(settings.maillog.str(), scan, run.mailAddressMap, *pop3Accounts, run.entry,
-              run.store, run.totals, *errors);
+    FileLog mailLog(settings.maillog.str());
+    parsemail(mailLog, scan, run.mailAddressMap, *pop3Accounts, run.entry, run.store, run.totals,
+              *errors);
   }
   if (scan.dial) {
-    parsedial(settings.diallog.str(), scan, run.entry, run.dialConnections, run.totals, *errors);
+    FileLog dialLog(settings.diallog.str());
+    parsedial(dialLog, scan, run.entry, run.dialConnections, run.totals, *errors);
   }
   if (scan.http) {
-    scanHttpLog(settings.httplog.str(), scan, run.entry, run.store, run.totals, *errors);
+    FileLog httpLog(settings.httplog.str());
+    scanHttpLog(httpLog, scan, run.entry, run.store, run.totals, *errors);
   }
 
   run.store.finishSites();
+  // The dial list is in name order already: parsedial sorts it.
   run.store.sortGroupMembers(settings.report.sortOrder);
-  if (settings.report.sortOrder == SortOrder::kName) sortDialConnectionsByName(run.dialConnections);
 
   int status = kExitOk;
   const double now = toDateTime(env.clock.now());

@@ -10,6 +10,7 @@
 #include "base/error_log.h"
 #include "e2e/e2e_util.h"
 #include "logs/http_scan.h"
+#include "logs/log_source.h"
 #include "report/number_format.h"
 #include "settings/run_settings.h"
 
@@ -63,7 +64,8 @@ TEST(HttpRealDataE2eTest, ScanTotalsEqualTheByteColumn) {
   StatsStore store;
   RunTotals totals;
   ErrorLog errors;
-  scanHttpLog(sourcePath(kLog), settings.scan, entry, store, totals, errors);
+  FileLog log(sourcePath(kLog));
+  scanHttpLog(log, settings.scan, entry, store, totals, errors);
   EXPECT_EQ("", errors.text());
   EXPECT_EQ(0, totals.errorCount);
   EXPECT_EQ(sums.lines, entry.lineNumber);

@@ -1,0 +1,21 @@
+#include "logs/log_scan.h"
+
+#include <algorithm>
+
+namespace ornix {
+
+std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& rules) {
+  if (rules.lineNumberReset == LineNumberReset::kBeforeOpening) scan.entry.lineNumber = 0;
+  if (!scan.log.open()) {
+    scan.errors.printf("%s open error!\n", scan.log.name().c_str());
+    if (rules.countOpenError) ++scan.totals.errorCount;
+    return std::nullopt;
+  }
+  PeriodSpan span{0, std::max<int64_t>(0, scan.log.size())};
+  if (scan.settings.scanMode == ScanMode::kFast) span = findPeriodSpan(scan, rules.stamps);
+  scan.totals.bytesScanned += static_cast<double>(std::max<int64_t>(0, span.end - span.start));
+  if (rules.lineNumberReset == LineNumberReset::kAfterPositioning) scan.entry.lineNumber = 0;
+  return span;
+}
+
+}  // namespace ornix

@@ -1,0 +1,79 @@
+// The reader skeleton that the HTTP, dial and mail readers share: open the
+// log ("%s open error!"), find the span to read (the whole log, or the
+// period with fast positioning), add it to bytesScanned, and read it line
+// by line into the run's entry, counting the lines. Owns that sequence and
+// the few ways in which the readers have always differed in it (ScanRules);
+// what a line means and how a bad one is reported is the reader's, its line
+// handler's.
+#ifndef ORNIX_LOGS_LOG_SCAN_H_
+#define ORNIX_LOGS_LOG_SCAN_H_
+
+#include <cstdint>
+#include <optional>
+
+#include "logs/line_reader.h"
+#include "logs/positioning.h"
+#include "logs/scan_context.h"
+
+namespace ornix {
+
+// When a scan sets entry.lineNumber to 0. The probes of fast positioning
+// print the line number as it stands, so this shows in their messages.
+enum class LineNumberReset {
+  kBeforeOpening,     // dial: even for a log that does not open; its probes say 0
+  kAfterPositioning,  // HTTP, mail: the probes print what the reader before left
+};
+
+// Where the three readers' skeletons differ. Each keeps what its reader has
+// always done, because the error log and the reports show it.
+struct ScanRules {
+  StampLayout stamps;  // how fast positioning reads a line's time
+  // An open failure counts in errorCount (dial, mail); the HTTP log's is
+  // only written, and the reports' error count leaves it out.
+  bool countOpenError;
+  LineNumberReset lineNumberReset;
+};
+
+// The part of scanLog before the first line: resets entry.lineNumber as
+// `rules` say, opens scan.log (a failure writes "%s open error!\n" with the
+// log's name, counted when rules.countOpenError, and gives nullopt), finds
+// the span (0 to the log's size, or findPeriodSpan with fast positioning)
+// and adds its length (never negative) to totals.bytesScanned.
+std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& rules);
+
+// A reader's scan of scan.log: beginScan, then handler.opened() (the reader's
+// own start, only for a log that opened), then every line from the span's
+// start while the read position is below its end: read into entry.line
+// (pointing into the scan's buffer, valid until the next line), counted in
+// entry.lineNumber and given to handler.line(entry), which returns false for
+// bad data; then handler.reportBadLine(name, entry, errors) writes the
+// reader's message and totals.errorCount gains 1. A read that fails before
+// the end ends the scan (the last line would otherwise come again and
+// again). Leaves entry.line empty.
+//
+// The handler's functions are called directly, not through a virtual call:
+// the loop is the hot path of a run.
+template <typename Handler>
+void scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) {
+  const std::optional<PeriodSpan> span = beginScan(scan, rules);
+  if (!span) return;
+  handler.opened();
+  LogEntry& entry = scan.entry;
+  LineReader lines(scan.log);
+  lines.seek(span->start);
+  const int64_t end = span->end;
+  // Straight into the entry: a copy through a local span made the next load
+  // of it wait for the two halves the reader stored.
+  while (lines.position() < end && lines.next(entry.line)) {
+    ++entry.lineNumber;
+    if (!handler.line(entry)) [[unlikely]] {
+      handler.reportBadLine(scan.log.name(), entry, scan.errors);
+      ++scan.totals.errorCount;
+    }
+  }
+  entry.line = {};
+}
+
+}  // namespace ornix
+
+#endif  // ORNIX_LOGS_LOG_SCAN_H_

@@ -1,0 +1,52 @@
+#include "logs/log_source.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/file_io.h"
+
+namespace ornix {
+
+FileLog::~FileLog() { close(); }
+
+void FileLog::close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool FileLog::open() {
+  close();
+  file_ = openForReading(name());
+  filePos_ = 0;
+  if (file_ == nullptr) return false;
+  // The readers buffer themselves; a second copy through stdio's buffer is
+  // waste.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  return true;
+}
+
+int64_t FileLog::size() const { return fileSizeOf(name()); }
+
+size_t FileLog::readAt(int64_t offset, char* out, size_t count) {
+  if (offset < 0 || file_ == nullptr || count == 0) return 0;
+  // Blocks mostly follow each other: seek only where the stream is not.
+  if (filePos_ != offset && !seekTo(file_, offset)) {
+    filePos_ = -1;  // unknown: the next read seeks again
+    return 0;
+  }
+  const size_t got = std::fread(out, 1, count, file_);
+  filePos_ = offset + static_cast<int64_t>(got);
+  // The end of the file or a failed read; a later read may try again.
+  if (got < count) std::clearerr(file_);
+  return got;
+}
+
+size_t MemoryLog::readAt(int64_t offset, char* out, size_t count) {
+  if (offset < 0 || offset >= size()) return 0;
+  const size_t from = static_cast<size_t>(offset);
+  const size_t got = std::min(count, bytes_.size() - from);
+  std::memcpy(out, bytes_.data() + from, got);
+  return got;
+}
+
+}  // namespace ornix

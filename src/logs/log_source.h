@@ -1,0 +1,79 @@
+// LogSource: the bytes of one log as the readers get them, by 64-bit offset,
+// with the log's name for their messages: a file (FileLog, the run's) or a
+// text in memory (MemoryLog, the tests'). Owns opening and raw reads; the
+// cutting into lines is the line reader's, the formats the readers'.
+#ifndef ORNIX_LOGS_LOG_SOURCE_H_
+#define ORNIX_LOGS_LOG_SOURCE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace ornix {
+
+class LogSource {
+ public:
+  explicit LogSource(std::string name) : name_(std::move(name)) {}
+  virtual ~LogSource() = default;
+  LogSource(const LogSource&) = delete;
+  LogSource& operator=(const LogSource&) = delete;
+
+  // The log's name as the messages print it: its path for a file.
+  const std::string& name() const { return name_; }
+
+  // Makes the bytes readable; false when the log cannot be opened. A source
+  // that was never opened reads as empty.
+  virtual bool open() = 0;
+
+  // The size in bytes (a file's from the file system, not by reading it);
+  // -1 when it cannot be had.
+  virtual int64_t size() const = 0;
+
+  // Copies up to `count` raw bytes from byte offset `offset` into `out` and
+  // returns how many it copied: fewer at the end of the bytes or when a read
+  // fails, 0 for a negative offset. Readers call it once per block, never per
+  // line; any number of readers may share one source.
+  virtual size_t readAt(int64_t offset, char* out, size_t count) = 0;
+
+ private:
+  std::string name_;
+};
+
+// A log file, read in binary mode (offsets are raw bytes, line breaks are
+// the line reader's business).
+class FileLog final : public LogSource {
+ public:
+  explicit FileLog(std::string path) : LogSource(std::move(path)) {}
+  ~FileLog() override;
+
+  // Opens the file named name(), closing one opened before.
+  bool open() override;
+  int64_t size() const override;
+  size_t readAt(int64_t offset, char* out, size_t count) override;
+
+ private:
+  void close();
+
+  std::FILE* file_ = nullptr;
+  int64_t filePos_ = 0;  // where the stream stands; -1 after a failed seek
+};
+
+// A log held in memory; it always opens.
+class MemoryLog final : public LogSource {
+ public:
+  MemoryLog(std::string name, std::string bytes)
+      : LogSource(std::move(name)), bytes_(std::move(bytes)) {}
+
+  bool open() override { return true; }
+  int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
+  size_t readAt(int64_t offset, char* out, size_t count) override;
+
+ private:
+  std::string bytes_;
+};
+
+}  // namespace ornix
+
+#endif  // ORNIX_LOGS_LOG_SOURCE_H_
