@@ -4,6 +4,10 @@
 #ifndef ORNIX_REPORT_HTML_CONTEXT_H_
 #define ORNIX_REPORT_HTML_CONTEXT_H_
 
+#include <string>
+
+#include "report/html_escape.h"
+#include "report/page_names.h"
 #include "report/report_model.h"
 #include "settings/run_settings.h"
 
@@ -14,6 +18,14 @@ struct HtmlReportContext {
   const ReportSettings& report;  // names, colours, kb, shownull, alias, sortOrder, outdir, cgi
   const ReportModel& model;      // the figures, as prepareReport made them for HTML
   double now = 0;                // the moment of writing, for the footers
+  // The file names of the detail pages (writeHtmlReport claims them before
+  // the main page links to them); null: each record's own cleaned name.
+  const PageNames* pages = nullptr;
+
+  // The file name of `record`'s detail page, as its row links to it.
+  std::string pageFileName(const ClientStat& record) const {
+    return pages != nullptr ? pages->fileName(record) : detailPageFileName(record.name.view());
+  }
 };
 
 }  // namespace ornix

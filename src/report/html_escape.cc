@@ -62,7 +62,7 @@ std::string detailPageFileName(std::string_view name) {
   std::string file;
   file.reserve(name.size() + 5);
   const std::string_view base = name.substr(0, name.find('.'));
-  if (isDeviceName(base) || equalsIgnoringCase(name, "report")) file += '_';
+  if (name.empty() || isDeviceName(base) || equalsIgnoringCase(name, "report")) file += '_';
   for (size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     const bool replace = isFileNameSpecial(static_cast<unsigned char>(c)) || (i == 0 && c == '.');
@@ -72,8 +72,7 @@ std::string detailPageFileName(std::string_view name) {
   return file;
 }
 
-std::string detailPageLink(std::string_view name) {
-  const std::string file = detailPageFileName(name);
+std::string pageLink(std::string_view file) {
   std::string link;
   link.reserve(file.size());
   for (const char c : file) {

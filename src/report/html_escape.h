@@ -20,14 +20,16 @@ std::string htmlEscaped(std::string_view text);
 // / \ : * ? " < > | replaced by "_" and a leading "." replaced by "_"; a name
 // whose part before its first "." is a Windows device name (CON, PRN, AUX,
 // NUL, COM1..COM9, LPT1..LPT9) or that is "report", in any case, gets a
-// leading "_". Then ".htm". A name of letters, digits, "-", "_" and
-// non-leading "." is kept as it is: "office1" gives "office1.htm".
+// leading "_"; an empty name is "_" (no hidden ".htm"). Then ".htm". A name
+// of letters, digits, "-", "_" and non-leading "." is kept as it is:
+// "office1" gives "office1.htm". Two names may clean to the same file name:
+// PageNames (page_names.h) gives each record a file of its own.
 std::string detailPageFileName(std::string_view name);
 
-// The href value that links to the detail page of `name`: its file name,
-// percent-encoded (every byte but A-Z a-z 0-9 - . _ ~ becomes %XX with
-// upper-case hex digits). It needs no further HTML escaping.
-std::string detailPageLink(std::string_view name);
+// The href value that links to the page file `fileName`, percent-encoded
+// (every byte but A-Z a-z 0-9 - . _ ~ becomes %XX with upper-case hex
+// digits). It needs no further HTML escaping.
+std::string pageLink(std::string_view fileName);
 
 // False when a browser would read `site` as a URL whose scheme is other than
 // http, https or ftp (javascript:, data:, vbscript:, ...). The test follows a

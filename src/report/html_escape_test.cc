@@ -46,6 +46,7 @@ TEST(HtmlEscapeTest, DetailPageFileNamesAndLinks) {
                         6),
        "a_b_c_.htm", "a_b_c_.htm"},
       {".hidden", "_hidden.htm", "_hidden.htm"},
+      {"", "_.htm", "_.htm"},
       // Device names and the main page's name, in any case, with or without
       // an extension; a longer word is no device.
       {"CON", "_CON.htm", "_CON.htm"},
@@ -68,7 +69,7 @@ TEST(HtmlEscapeTest, DetailPageFileNamesAndLinks) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.file, detailPageFileName(c.name));
-    EXPECT_EQ(c.link, detailPageLink(c.name));
+    EXPECT_EQ(c.link, pageLink(detailPageFileName(c.name)));
   }
 }
 

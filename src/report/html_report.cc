@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "report/detail_page.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
 #include "report/html_tables.h"
@@ -69,16 +70,28 @@ bool hasGroupSection(const GroupStat& group, const ReportSettings& report) {
   return traffic || report.shownull;
 }
 
-// The pages of the members that the sections of `groups` list.
-bool writeSectionPages(const HtmlReportContext& context, std::span<GroupStat* const> groups,
-                       std::string_view label, Diagnostics& diagnostics) {
-  bool allWritten = true;
-  for (const GroupStat* group : groups) {
-    if (hasGroupSection(*group, context.report)) {
-      allWritten &= writeListedPages(context, group->members, label, diagnostics);
+// Calls visit(record, label) for every record whose page the report writes,
+// in the order of their rows on the main page (writeHtmlReportPage): the
+// computer summary, the user summary, the computer group sections, the user
+// group sections. Only the HTTP blocks list records with pages.
+template <typename Visit>
+void forEachDetailPage(const HtmlReportContext& context, Visit visit) {
+  if (!context.scan.http) return;
+  const auto listed = [&](std::span<ClientStat* const> list, std::string_view label) {
+    for (const ClientStat* record : list) {
+      if (isListedInHttpBlock(*record, context.report)) visit(*record, label);
     }
-  }
-  return allWritten;
+  };
+  const auto sections = [&](std::span<GroupStat* const> groups, std::string_view label) {
+    for (const GroupStat* group : groups) {
+      if (hasGroupSection(*group, context.report)) listed(group->members, label);
+    }
+  };
+  const StatsStore& store = context.model.store;
+  listed(store.computerGroups(), kComputer);
+  listed(store.userGroups(), kUser);
+  sections(store.computerGroups(), kComputer);
+  sections(store.userGroups(), kUser);
 }
 
 }  // namespace
@@ -140,21 +153,20 @@ void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context) {
 }
 
 bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnostics) {
-  // Only the HTTP blocks list records with pages; the main page has them in
-  // this order (writeHtmlReportPage).
-  if (!context.scan.http) return true;
-  const StatsStore& store = context.model.store;
-  bool allWritten = writeListedPages(context, store.computerGroups(), kComputer, diagnostics);
-  allWritten &= writeListedPages(context, store.userGroups(), kUser, diagnostics);
-  allWritten &= writeSectionPages(context, store.computerGroups(), kComputer, diagnostics);
-  allWritten &= writeSectionPages(context, store.userGroups(), kUser, diagnostics);
+  bool allWritten = true;
+  forEachDetailPage(context, [&](const ClientStat& record, std::string_view label) {
+    allWritten &= writeDetailPage(record, label, context, diagnostics);
+  });
   return allWritten;
 }
 
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
                      const ReportModel& model, double now, OutBuffer& out,
                      Diagnostics& diagnostics, bool pageFiles) {
-  const HtmlReportContext context{scan, report, model, now};
+  PageNames pages;
+  const HtmlReportContext context{scan, report, model, now, &pages};
+  // Every page's name before the main page links to them.
+  forEachDetailPage(context, [&](const ClientStat& record, std::string_view) { pages.claim(record); });
   bool mainPageWritten = true;
   if (!scan.url) {
     // The web server reads the header from standard output, and only there:

@@ -43,7 +43,7 @@ void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const TableC
                   const ClientStat& record) {
   const ReportSettings& report = context.report;
   out.printf(" <tr>\n <td width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> <a href=\"%s\"> ", c.r,
-             detailPageLink(record.name.view()).c_str());
+             pageLink(context.pageFileName(record)).c_str());
   // The link always names the record's own page; the alias is only shown.
   const std::string shown = htmlEscaped(displayName(record, report));
   if (report.alias && !record.alias.empty()) {
@@ -82,12 +82,6 @@ void writeHttpTotalRow(OutBuffer& out, const HtmlReportContext& context, const T
   out.write("</tr>\n");
 }
 
-// A record has a row in the HTTP block, and so a detail page, when it
-// received or sent HTTP traffic, or always with shownull.
-bool isListedInHttpBlock(const ClientStat& record, const ReportSettings& report) {
-  return record.received > 0 || record.sent > 0 || report.shownull;
-}
-
 void writeHttpBlock(OutBuffer& out, const HtmlReportContext& context, const TableColours& c,
                     std::span<ClientStat* const> list, std::string_view label, bool withTotals) {
   writeHttpHeader(out, c, label);
@@ -100,6 +94,10 @@ void writeHttpBlock(OutBuffer& out, const HtmlReportContext& context, const Tabl
 
 }  // namespace
 
+bool isListedInHttpBlock(const ClientStat& record, const ReportSettings& report) {
+  return record.received > 0 || record.sent > 0 || report.shownull;
+}
+
 void writeHtmlTable(OutBuffer& out, const HtmlReportContext& context,
                     std::span<ClientStat* const> list, std::string_view label, bool withMail,
                     bool withTotals) {
@@ -109,18 +107,6 @@ void writeHtmlTable(OutBuffer& out, const HtmlReportContext& context,
   if (withMail && htmlMailBlocksShown(context.report, totals)) {
     writeHtmlMailBlocks(out, context, list, withTotals);
   }
-}
-
-bool writeListedPages(const HtmlReportContext& context, std::span<ClientStat* const> list,
-                      std::string_view label, Diagnostics& diagnostics) {
-  if (!context.scan.http) return true;
-  bool allWritten = true;
-  for (const ClientStat* record : list) {
-    if (isListedInHttpBlock(*record, context.report)) {
-      allWritten &= writeDetailPage(*record, label, context, diagnostics);
-    }
-  }
-  return allWritten;
 }
 
 bool htmlMailBlocksShown(const ReportSettings& report, const RunTotals& totals) {

@@ -32,11 +32,10 @@ void writeHtmlTable(OutBuffer& out, const HtmlReportContext& context,
                     std::span<ClientStat* const> list, std::string_view label, bool withMail,
                     bool withTotals);
 
-// Writes the detail page (writeDetailPage, with `label`) of every record of
-// `list` that the HTTP block of its table lists, in list order; none when
-// the http setting is 0. False when a page file could not be created.
-bool writeListedPages(const HtmlReportContext& context, std::span<ClientStat* const> list,
-                      std::string_view label, Diagnostics& diagnostics);
+// A record has a row in the HTTP block, and so a detail page, when it
+// received or sent HTTP traffic, or always with shownull.
+bool isListedInHttpBlock(const ClientStat& record, const ReportSettings& report);
+
 
 // True when a table that may carry mail blocks writes them: there is
 // received or relayed mail (mailReceivedBytes + relaySentBytes above 0), or

@@ -41,7 +41,12 @@ class HtmlTableTest : public ::testing::Test {
     const HtmlReportContext context{settings.scan, settings.report, model, fixedNow()};
     OutBuffer out;
     writeHtmlTable(out, context, list_, label, withMail, withTotals);
-    EXPECT_TRUE(writeListedPages(context, list_, label, diagnostics));
+    // The pages of the rows, as the report's page pass writes them.
+    for (const ClientStat* record : list_) {
+      if (isListedInHttpBlock(*record, settings.report)) {
+        EXPECT_TRUE(writeDetailPage(*record, label, context, diagnostics));
+      }
+    }
     return out.text();
   }
 

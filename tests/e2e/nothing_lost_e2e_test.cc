@@ -83,5 +83,78 @@ TEST(NothingLostE2eTest, MessagesOnStandardErrorHoldNoControlBytes) {
   EXPECT_NE(std::string::npos, readFile(dir.file("errors.log")).find(kTerminalAttack));
 }
 
+std::string httpLine(const std::string& client, const std::string& login, const std::string& site,
+                     const std::string& bytes) {
+  return client + " - " + login + " [18/May/2015:10:00:00 +0200] \"GET " + site +
+         " HTTP/1.1\" 200 " + bytes + "\n";
+}
+
+// The href of the row of the page headed `kind` 'NAME' on the main page.
+std::string hrefOfRow(const std::string& page, const std::string& shown) {
+  const size_t row = page.find("> " + shown + "  </td>");
+  const size_t href = page.rfind("href=\"", row);
+  if (row == std::string::npos || href == std::string::npos) return "";
+  return page.substr(href + 6, page.find('"', href + 6) - href - 6);
+}
+
+// Records whose names clean to one file name each get a page of their own;
+// the first to be written keeps today's name, every row links to its own.
+TEST(NothingLostE2eTest, EveryRecordGetsADetailPageOfItsOwn) {
+  TempFolder dir;
+  writeFile(dir.file("ornix.ini"),
+            "[global]\nLogDirectory=" + dir.path() + "\noutputDirectory=" + dir.path() +
+                "out/\n[report]\nbegin=01.05.2015\nend=31.05.2015\ndial=0\nmail=0\nurl=1\n"
+                "sortOrder=none\n");
+  // The same group name in both group files, a login equal to another
+  // client's address, names that the cleaning maps together, an empty login.
+  writeFile(dir.file("users.ini"), "[Office]\nanna=Anna\n[Rest]\n");
+  writeFile(dir.file("ip.ini"), "[Office]\n10.0.0.1=Desk\n[Rest]\n");
+  writeFile(dir.file("http.log"),
+            httpLine("10.0.0.1", "anna", "http://desk/", "1024") +
+                httpLine("10.0.0.2", "10.0.0.1", "http://stolen/", "2048") +
+                httpLine("10.0.0.3", "a/b", "http://ab/", "4096") +
+                httpLine("10.0.0.3", "a_b", "http://ab2/", "4096") +
+                httpLine("10.0.0.3", "A:B", "http://ab3/", "4096") +
+                httpLine("10.0.0.4", "", "http://empty/", "512"));
+  const RunResult r =
+      runOrnix({"ini=" + dir.file("ornix.ini"), "error=" + dir.file("errors.log"), "html"},
+               dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.err);
+  const std::string main = readFile(dir.file("out/report.htm"));
+  struct Case {
+    const char* shown;  // the row's text
+    const char* file;
+    const char* heading;
+  };
+  constexpr Case kCases[] = {
+      {"Office", "Office.htm", "Computer 'Office'"},
+      {"Rest", "Rest.htm", "Computer 'Rest'"},
+      {"10.0.0.1", "10.0.0.1.htm", "Computer '10.0.0.1'"},
+      {"a_b", "a_b~2.htm", "User 'a_b'"},
+      {"a:b", "a_b~3.htm", "User 'a:b'"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_NE(std::string::npos, readFile(dir.file("out/") + c.file).find(c.heading));
+  }
+  // The computer groups are written first and keep their names; the user
+  // groups of the same names, and the login 10.0.0.1, come later.
+  EXPECT_NE(std::string::npos, readFile(dir.file("out/Office~2.htm")).find("User 'Office'"));
+  EXPECT_NE(std::string::npos, readFile(dir.file("out/Rest~2.htm")).find("User 'Rest'"));
+  const std::string stolen = readFile(dir.file("out/10.0.0.1~2.htm"));
+  EXPECT_NE(std::string::npos, stolen.find("User '10.0.0.1'"));
+  EXPECT_NE(std::string::npos, stolen.find("http://stolen/"));
+  EXPECT_EQ(std::string::npos, readFile(dir.file("out/10.0.0.1.htm")).find("http://stolen/"));
+  EXPECT_NE(std::string::npos, readFile(dir.file("out/a_b.htm")).find("User 'a/b'"));
+  EXPECT_NE(std::string::npos, readFile(dir.file("out/_.htm")).find("http://empty/"));
+  EXPECT_FALSE(fileExists(dir.file("out/.htm")));
+  // Each row links to its own page.
+  EXPECT_EQ("a_b~3.htm", hrefOfRow(main, "a:b"));
+  EXPECT_EQ("a_b~2.htm", hrefOfRow(main, "a_b"));
+  EXPECT_EQ("a_b.htm", hrefOfRow(main, "a/b"));
+  EXPECT_EQ("10.0.0.1.htm", hrefOfRow(main, "10.0.0.1"));
+}
+
 }  // namespace
 }  // namespace ornix::e2e

@@ -1,0 +1,24 @@
+#include "report/page_names.h"
+
+#include "base/ascii.h"
+#include "report/html_escape.h"
+
+namespace ornix {
+
+void PageNames::claim(const ClientStat& record) {
+  if (names_.contains(&record)) return;
+  const std::string cleaned = detailPageFileName(record.name.view());
+  std::string name = cleaned;
+  const std::string_view stem = std::string_view(cleaned).substr(0, cleaned.size() - 4);  // ".htm"
+  for (int n = 2; !taken_.insert(foldedText(name)).second; ++n) {
+    name = std::string(stem) + "~" + std::to_string(n) + ".htm";
+  }
+  names_.emplace(&record, std::move(name));
+}
+
+std::string PageNames::fileName(const ClientStat& record) const {
+  const auto found = names_.find(&record);
+  return found != names_.end() ? found->second : detailPageFileName(record.name.view());
+}
+
+}  // namespace ornix
