@@ -144,7 +144,7 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
 bool writeDetailPage(const ClientStat& record, std::string_view label,
                      const HtmlReportContext& context, Diagnostics& diagnostics) {
   const std::string path = context.report.outdir.str() + context.pageFileName(record);
-  std::FILE* file = createPageFile(path, diagnostics);
+  std::FILE* file = createPageFile(path, context.inputs, diagnostics);
   if (file == nullptr) return false;
   std::vector<VisitedSite> sites;
   if (context.scan.url) {

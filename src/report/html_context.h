@@ -9,6 +9,7 @@
 #include "report/html_escape.h"
 #include "report/page_names.h"
 #include "report/report_model.h"
+#include "settings/input_files.h"
 #include "settings/run_settings.h"
 
 namespace ornix {
@@ -21,6 +22,8 @@ struct HtmlReportContext {
   // The file names of the detail pages (writeHtmlReport claims them before
   // the main page links to them); null: each record's own cleaned name.
   const PageNames* pages = nullptr;
+  // The files the run reads, which no page may replace; null: none known.
+  const InputFiles* inputs = nullptr;
 
   // The file name of `record`'s detail page, as its row links to it.
   std::string pageFileName(const ClientStat& record) const {

@@ -1,5 +1,7 @@
 #include "report/html_page_parts.h"
 
+#include "base/ascii.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -31,10 +33,17 @@ std::string_view displayName(const ClientStat& record, const ReportSettings& rep
   return report.alias && !record.alias.empty() ? record.alias.view() : record.name.view();
 }
 
-std::FILE* createPageFile(const std::string& path, Diagnostics& diagnostics) {
+std::FILE* createPageFile(const std::string& path, const InputFiles* inputs,
+                          Diagnostics& diagnostics) {
+  if (inputs != nullptr && inputs->contains(path)) {
+    diagnostics.printf("Error: cannot create %s: it is a file this run reads\n",
+                       printable(path).c_str());
+    return nullptr;
+  }
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) {
-    diagnostics.printf("Error: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    diagnostics.printf("Error: cannot create %s: %s\n", printable(path).c_str(),
+                       std::strerror(errno));
   }
   return file;
 }

@@ -11,6 +11,7 @@
 
 #include "base/diagnostics.h"
 #include "base/out_buffer.h"
+#include "settings/input_files.h"
 #include "settings/run_settings.h"
 #include "stats/client_stat.h"
 
@@ -39,9 +40,11 @@ TableColours tableColours(const ReportSettings& report);
 std::string_view displayName(const ClientStat& record, const ReportSettings& report);
 
 // Creates (or empties) the file `path` for writing. Where it cannot be
-// created, writes "Error: cannot create PATH: REASON" to `diagnostics` and
-// returns nullptr. The caller closes the file.
-std::FILE* createPageFile(const std::string& path, Diagnostics& diagnostics);
+// created, or it is one of `inputs` (when given), writes "Error: cannot
+// create PATH: REASON" to `diagnostics` and returns nullptr. The caller
+// closes the file.
+std::FILE* createPageFile(const std::string& path, const InputFiles* inputs,
+                          Diagnostics& diagnostics);
 
 }  // namespace ornix
 

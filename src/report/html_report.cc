@@ -162,9 +162,9 @@ bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnos
 
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
                      const ReportModel& model, double now, OutBuffer& out,
-                     Diagnostics& diagnostics, bool pageFiles) {
+                     Diagnostics& diagnostics, bool pageFiles, const InputFiles* inputs) {
   PageNames pages;
-  const HtmlReportContext context{scan, report, model, now, &pages};
+  const HtmlReportContext context{scan, report, model, now, &pages, inputs};
   // Every page's name before the main page links to them.
   forEachDetailPage(context, [&](const ClientStat& record, std::string_view) { pages.claim(record); });
   bool mainPageWritten = true;
@@ -175,7 +175,7 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
     writeHtmlReportPage(out, context);
   } else if (!pageFiles) {
     mainPageWritten = false;
-  } else if (std::FILE* file = createPageFile(report.outdir.str() + "report.htm", diagnostics)) {
+  } else if (std::FILE* file = createPageFile(report.outdir.str() + "report.htm", inputs, diagnostics)) {
     {
       OutBuffer page(file);
       writeHtmlReportPage(page, context);

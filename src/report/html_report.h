@@ -30,10 +30,12 @@ namespace ornix {
 // report only reads it.
 // Without `pageFiles` (the output folder could not be made) no file is
 // tried: with url 0 the main page still goes to `out`, with url 1 nothing is
-// written.
+// written. No page replaces a file of `inputs` (when given): each such page
+// is an error.
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
                      const ReportModel& model, double now, OutBuffer& out,
-                     Diagnostics& diagnostics, bool pageFiles = true);
+                     Diagnostics& diagnostics, bool pageFiles = true,
+                     const InputFiles* inputs = nullptr);
 
 // Writes the main page to `out` (without the CGI header). Writes no detail
 // page.

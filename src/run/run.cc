@@ -40,10 +40,16 @@ Today todayOf(const LocalTime& now) {
 
 // The error log, created anew; where it cannot be, the readers' lines go to
 // standard error and the run goes on.
-std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, const Environment& env,
-                                       Diagnostics& diagnostics) {
+std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, const InputFiles& inputs,
+                                       const Environment& env, Diagnostics& diagnostics) {
   if (settings.error.empty()) {
     diagnostics.printf("Warning: no error log is set; error lines go to standard error\n");
+    return std::make_unique<ErrorLog>(env.err, false, true);
+  }
+  // Created anew, an error log that is one of the inputs would empty it.
+  if (inputs.contains(settings.error.str())) {
+    diagnostics.printf("Warning: cannot create error log %s: it is a file this run reads\n",
+                       printable(settings.error.view()).c_str());
     return std::make_unique<ErrorLog>(env.err, false, true);
   }
   std::FILE* file = std::fopen(settings.error.c_str(), "wt");
@@ -86,7 +92,8 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   }
 
   run.totals.runStart = toDateTime(env.clock.now());
-  readSettingsFile(env.programDir, settings, run.store, run.mailAddressMap, diagnostics);
+  readSettingsFile(env.programDir, settings, run.store, run.mailAddressMap, run.inputs,
+                   diagnostics);
   out.clear();
   applyWords(2, words, today, settings, out);  // every value converted in pass 1
   // The page names are appended to the output folder: without its final
@@ -96,8 +103,11 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     outdir = std::string(outdir.view()) + preferredSeparator();
   }
 
-  std::unique_ptr<ErrorLog> errors = openErrorLog(settings, env, diagnostics);
   const ScanSettings& scan = settings.scan;
+  if (scan.mail) run.inputs.add(settings.maillog.str());
+  if (scan.dial) run.inputs.add(settings.diallog.str());
+  if (scan.http) run.inputs.add(settings.httplog.str());
+  std::unique_ptr<ErrorLog> errors = openErrorLog(settings, run.inputs, env, diagnostics);
   if (scan.mail) {
     const std::unique_ptr<Pop3AccountSource> pop3Accounts = platformPop3Source(settings);
     FileLog mailLog(settings.maillog.str());
@@ -130,7 +140,8 @@ int runMain(std::span<const std::string> words, const Environment& env) {
         diagnostics.printf("Error: cannot create %s: %s\n", printable(outdir.view()).c_str(),
                            reason.c_str());
       }
-      if (!writeHtmlReport(scan, settings.report, model, now, report, diagnostics, folderMade)) {
+      if (!writeHtmlReport(scan, settings.report, model, now, report, diagnostics, folderMade,
+                           &run.inputs)) {
         status = kExitReportNotWritten;
       }
     } else {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "settings/input_files.h"
 #include "settings/mail_address_map.h"
 #include "settings/run_settings.h"
 #include "stats/dial_stat.h"
@@ -39,6 +40,7 @@ struct Run {
   DialConnections dialConnections;
   MailAddressMap mailAddressMap;
   LogEntry entry;
+  InputFiles inputs;  // what the run reads, which none of its outputs may replace
 };
 
 // Runs the program on `words` (the arguments after the program name) and

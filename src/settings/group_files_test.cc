@@ -106,7 +106,8 @@ ReadResult readSet(const test_support::TempFolder& folder, int32_t mailBefore) {
   MailAddressMap map;
   ReadResult r;
   Diagnostics diagnostics;
-  r.status = readSettingsFile("/nonexistent/", settings, store, map, diagnostics);
+  InputFiles inputs;
+  r.status = readSettingsFile("/nonexistent/", settings, store, map, inputs, diagnostics);
   r.messages = diagnostics.text();
   r.userGroups = describe(store.userGroups());
   r.computerGroups = describe(store.computerGroups());

@@ -47,7 +47,8 @@ double defaultDateTime(int year, int month, int day) {
 // The group files, in this order: users, computers, then mail addresses
 // only when the mail switch is on by now.
 void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSettings& settings,
-                    StatsStore& store, MailAddressMap& mailAddressMap, Diagnostics& diagnostics) {
+                    StatsStore& store, MailAddressMap& mailAddressMap, InputFiles& inputs,
+                    Diagnostics& diagnostics) {
   struct GroupFile {
     std::string_view key;
     std::string_view fallback;
@@ -58,6 +59,7 @@ void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSetting
   for (const GroupFile& file : kGroupFiles) {
     const std::string name = ini.readString("inifiles", file.key, file.fallback);
     const std::string path = settingsFilePath(dir, name);
+    inputs.add(path);
     const LoadStatus status = readGroupFile(path, store, file.list);
     if (status != LoadStatus::kLoaded) {
       diagnostics.printf("%s", refusalMessage(path, status).c_str());
@@ -67,6 +69,7 @@ void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSetting
   }
   if (!settings.scan.mail) return;
   const std::string path = settingsFilePath(dir, ini.readString("inifiles", "mail", "mail.ini"));
+  inputs.add(path);
   const LoadStatus status = readMailboxFile(path, mailAddressMap);
   if (status != LoadStatus::kLoaded) {
     diagnostics.printf("%s", refusalMessage(path, status).c_str());
@@ -156,10 +159,11 @@ std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& s) {
 
 LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings,
                             StatsStore& store, MailAddressMap& mailAddressMap,
-                            Diagnostics& diagnostics) {
+                            InputFiles& inputs, Diagnostics& diagnostics) {
   const std::string dir = settingsDirectory(programDir, settings.ini);
   const std::string path = holdsPathSeparator(settings.ini) ? settings.ini : dir + settings.ini;
   IniFile ini;
+  inputs.add(path);
   const LoadStatus status = loadIniFile(path, ini);
   if (status != LoadStatus::kLoaded) {
     // A file refused for what it is counts as missing, after its own message.
@@ -169,14 +173,16 @@ LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings
     // The account table does not depend on the settings file, as the
     // registry it stands for does not.
     settings.pop3 = settingsFilePath(dir, kDefaultPop3File);
+    inputs.add(settings.pop3.str());
     return status;
   }
   for (const IniEntry& value : applySettingsFile(ini, settings)) {
     diagnostics.printf("Warning: %s: value \"%s\" of key %s not recognised, ignored\n",
                        printable(path).c_str(), printable(value.value).c_str(), value.key.c_str());
   }
-  readGroupFiles(ini, dir, settings, store, mailAddressMap, diagnostics);
+  readGroupFiles(ini, dir, settings, store, mailAddressMap, inputs, diagnostics);
   settings.pop3 = settingsFilePath(dir, ini.readString("inifiles", "pop3", kDefaultPop3File));
+  inputs.add(settings.pop3.str());
   return status;
 }
 

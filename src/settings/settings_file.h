@@ -13,6 +13,7 @@
 #include "base/diagnostics.h"
 #include "settings/file_bytes.h"
 #include "settings/ini_file.h"
+#include "settings/input_files.h"
 #include "settings/mail_address_map.h"
 #include "settings/run_settings.h"
 #include "stats/stats_store.h"
@@ -41,10 +42,11 @@ std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& setting
 // export's path. When the settings file cannot be read, writes its message
 // to `diagnostics` and changes nothing but `settings.pop3` (the default
 // "pop3.reg" in the settings directory). Each group file that cannot be read
-// writes its own message. Returns how the settings file itself fared.
+// writes its own message. Every file it reads or looks for, and the POP3
+// export, goes into `inputs`. Returns how the settings file itself fared.
 LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings,
                             StatsStore& store, MailAddressMap& mailAddressMap,
-                            Diagnostics& diagnostics);
+                            InputFiles& inputs, Diagnostics& diagnostics);
 
 }  // namespace ornix
 

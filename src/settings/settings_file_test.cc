@@ -229,7 +229,8 @@ TEST(SettingsFileTest, WhereTheSettingsFileIsLookedFor) {
     StatsStore store;
     MailAddressMap map;
     Diagnostics messages;
-    EXPECT_EQ(c.status, readSettingsFile(program.path(), s, store, map, messages));
+    InputFiles inputs;
+    EXPECT_EQ(c.status, readSettingsFile(program.path(), s, store, map, inputs, messages));
     EXPECT_EQ(c.serverName, s.report.ServerName.view());
     EXPECT_EQ(c.pop3, s.pop3.view());
   }
@@ -243,7 +244,8 @@ TEST(SettingsFileTest, AMissingFileChangesNoSettingAndNamesItself) {
   StatsStore store;
   MailAddressMap map;
   Diagnostics messages;
-  EXPECT_EQ(LoadStatus::kMissing, readSettingsFile(program.path(), s, store, map, messages));
+  InputFiles inputs;
+  EXPECT_EQ(LoadStatus::kMissing, readSettingsFile(program.path(), s, store, map, inputs, messages));
   EXPECT_EQ("Error: file other.ini not found! All options set default.\n\n", messages.text());
   EXPECT_EQ("", s.httplog.view());
   EXPECT_EQ("", s.error.view());

@@ -156,5 +156,36 @@ TEST(NothingLostE2eTest, EveryRecordGetsADetailPageOfItsOwn) {
   EXPECT_EQ("10.0.0.1.htm", hrefOfRow(main, "10.0.0.1"));
 }
 
+// An output that is an input: the error log or a page would replace a log
+// or a settings file, under another spelling or through a link as well.
+TEST(NothingLostE2eTest, NoOutputReplacesAnInput) {
+  TempFolder dir;
+  const std::string log = httpLine("10.0.0.1", "anna", "http://desk/", "1024") +
+                          "10.0.0.1 - anna [32/May/2015:10:00:00 +0200] \"GET http://x/ HTTP/1.1\" 200 1\n";
+  writeFile(dir.file("anna.htm"), log);  // the HTTP log, named like a page
+  writeFile(dir.file("ornix.ini"), "[global]\noutputDirectory=" + dir.path() +
+                                       "\n[report]\ndial=0\nmail=0\nurl=1\n[inifiles]\nusers=users.ini\n");
+  writeFile(dir.file("users.ini"), "[Office]\nanna=Anna\n");
+  writeFile(dir.file("ip.ini"), "[Office]\n");
+  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_symlink(dir.file("users.ini"), dir.file("link.ini"));
+  for (const std::string error :
+       {dir.file("anna.htm"), dir.file("sub/../anna.htm"), dir.file("link.ini"), dir.file("ornix.ini")}) {
+    SCOPED_TRACE(error);
+    const RunResult r = runOrnix({"ini=" + dir.file("ornix.ini"), "httplog=" + dir.file("anna.htm"),
+                                  "error=" + error, "html"},
+                                 dir.path());
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.find("Warning: cannot create error log " + error +
+                             ": it is a file this run reads\n"));
+    EXPECT_NE(std::string::npos, r.err.find("bad data in " + dir.file("anna.htm")));  // the lines, here
+    EXPECT_NE(std::string::npos,
+              r.err.find("Error: cannot create " + dir.file("anna.htm") + ": it is a file this run reads\n"));
+    EXPECT_EQ(log, readFile(dir.file("anna.htm")));
+    EXPECT_EQ("[Office]\nanna=Anna\n", readFile(dir.file("users.ini")));
+    EXPECT_TRUE(fileExists(dir.file("report.htm")));  // the other pages are written
+  }
+}
+
 }  // namespace
 }  // namespace ornix::e2e

@@ -1,0 +1,23 @@
+#include <windows.h>
+
+#include "platform/file_id.h"
+
+namespace ornix {
+
+bool fileIdOf(const std::string& path, FileId& id) {
+  // Opened for no access at all: neither reads nor waits, and a folder opens
+  // only with FILE_FLAG_BACKUP_SEMANTICS.
+  const HANDLE handle =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  if (!known) return false;
+  id.device = info.dwVolumeSerialNumber;
+  id.number = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+  return true;
+}
+
+}  // namespace ornix
