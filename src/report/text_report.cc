@@ -1,5 +1,6 @@
 #include "report/text_report.h"
 
+#include "base/ascii.h"
 #include "base/banner.h"
 #include "report/number_format.h"
 #include "report/text_tables.h"
@@ -14,7 +15,7 @@ void writeDialRow(const DialStat& dial, OutBuffer& out) {
   char cell[64];
   std::snprintf(cell, sizeof cell, "%02d:%02d:%02d%8ld", dial.hours, dial.minutes, dial.seconds,
                 static_cast<long>(dial.dials));
-  out.printf("%16s    %15s\n", dial.name.c_str(), cell);
+  out.printf("%16s    %15s\n", printable(dial.name.view()).c_str(), cell);
 }
 
 void writeDialSection(const DialConnections& dialConnections, const RunTotals& totals,
@@ -34,11 +35,15 @@ void writeTextReport(const ScanSettings& scan, const ReportSettings& report,
                      const ReportModel& model, double now, OutBuffer& out) {
   const StatsStore& store = model.store;
   const RunTotals& totals = model.totals;
-  out.printf("\n\n%s statistic from %s to %s\n\n", report.ServerName.c_str(),
+  out.printf("\n\n%s statistic from %s to %s\n\n", printable(report.ServerName.view()).c_str(),
              dateTimeText(scan.period.begin).c_str(), dateTimeText(scan.period.end).c_str());
   // The filter lines end without a newline: the next section starts with one.
-  if (isActiveFilter(scan.ip.view())) out.printf("\n for ip=\"%s\"", scan.ip.c_str());
-  if (isActiveFilter(scan.login.view())) out.printf("\n for user=\"%s\"", scan.login.c_str());
+  if (isActiveFilter(scan.ip.view())) {
+    out.printf("\n for ip=\"%s\"", printable(scan.ip.view()).c_str());
+  }
+  if (isActiveFilter(scan.login.view())) {
+    out.printf("\n for user=\"%s\"", printable(scan.login.view()).c_str());
+  }
 
   const TextTableContext tables{scan, report, totals, model.receivedBase, out};
   writeGroupSection(tables, store.computerGroups(), "Computer", "IP");

@@ -1,6 +1,9 @@
 #include "report/text_tables.h"
 
+#include <string>
 #include <string_view>
+
+#include "base/ascii.h"
 
 #include "report/mail_blocks.h"
 #include "report/number_format.h"
@@ -13,8 +16,10 @@ constexpr size_t kMailRuleWidth = 95;
 constexpr size_t kGroupRuleWidth = 82;
 
 // A group record's alias is always empty, so a group row shows its name.
-const char* firstColumn(const ReportSettings& report, const ClientStat& record) {
-  return report.alias && !record.alias.empty() ? record.alias.c_str() : record.name.c_str();
+// The terminal shows the report: names from logs and group files come as
+// printable text.
+std::string firstColumn(const ReportSettings& report, const ClientStat& record) {
+  return printable(report.alias && !record.alias.empty() ? record.alias.view() : record.name.view());
 }
 
 void writeHttpBlock(const TextTableContext& c, const std::vector<ClientStat*>& list,
@@ -24,7 +29,7 @@ void writeHttpBlock(const TextTableContext& c, const std::vector<ClientStat*>& l
                label);
   for (const ClientStat* r : list) {
     if (!(r->received > 0 || r->sent > 0 || c.report.shownull)) continue;
-    c.out.printf("%16s", firstColumn(c.report, *r));
+    c.out.printf("%16s", firstColumn(c.report, *r).c_str());
     // The send share is a share of the received base, not of the sent base.
     c.out.printf(" %s kb %s kb ( %6.2Lf%% ) %s kb ( %6.2Lf%% )\n",
                  kbText(r->received + r->pop3RemoteBytes, kb).c_str(),
@@ -90,7 +95,7 @@ void writeMailBlock(const TextTableContext& c, const TextMailLayout& block,
   writeMailHeader(c, label);
   for (const ClientStat* r : list) {
     if (!hasMailRow(f, *r, c.report.shownull)) continue;
-    writeMailRow(c, firstColumn(c.report, *r), r->*f.remoteBytes, remoteBase, r->*f.remoteMessages,
+    writeMailRow(c, firstColumn(c.report, *r).c_str(), r->*f.remoteBytes, remoteBase, r->*f.remoteMessages,
                  r->*f.localBytes, localBase, r->*f.localMessages);
   }
   c.out.repeat('-', kMailRuleWidth);
@@ -127,7 +132,7 @@ void writeGroupSection(const TextTableContext& context, const std::vector<GroupS
         !group->members.empty() && group->received + group->pop3RemoteBytes > 0;
     if (!received && !context.report.shownull) continue;
     out.printf("\n\n               %s group \"%s\" statistic (%d users)\n\n", title,
-               group->name.c_str(), static_cast<int>(group->members.size()));
+               printable(group->name.view()).c_str(), static_cast<int>(group->members.size()));
     if (context.scan.http) out.printf("\n\n%s Statistic:\n\n", label);
     writeStatTable(context, group->members, label);
     out.repeat('-', kGroupRuleWidth);

@@ -156,6 +156,30 @@ TEST(NothingLostE2eTest, EveryRecordGetsADetailPageOfItsOwn) {
   EXPECT_EQ("10.0.0.1.htm", hrefOfRow(main, "10.0.0.1"));
 }
 
+// The text report goes to a terminal: a login, a group name or a filter
+// with control bytes is shown with "?" in their place, one for one.
+TEST(NothingLostE2eTest, TheTextReportHoldsNoControlBytes) {
+  TempFolder dir;
+  writeFile(dir.file("ornix.ini"), "[report]\ndial=0\nmail=0\n[inifiles]\nusers=users.ini\n");
+  writeFile(dir.file("users.ini"), std::string("[") + kTerminalAttack + "]\n");
+  writeFile(dir.file("ip.ini"), "[Office]\n");
+  writeFile(dir.file("http.log"), httpLine("10.0.0.1", kTerminalAttack, "http://a/", "1024"));
+  const std::vector<std::string> words = {"ini=" + dir.file("ornix.ini"),
+                                          "httplog=" + dir.file("http.log"),
+                                          "error=" + dir.file("errors.log")};
+  RunResult r = runOrnix(words, dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(std::string::npos, r.out.find('\x1b'));
+  EXPECT_EQ(std::string::npos, r.out.find('\x07'));
+  EXPECT_NE(std::string::npos, r.out.find(std::string("group \"") + kDefused + "\""));
+  EXPECT_NE(std::string::npos, r.out.find(std::string("\n") + kDefused + "          1 kb"));  // widths stay
+  std::vector<std::string> filtered = words;
+  filtered.push_back("ip=10.0.0.1\x07");
+  r = runOrnix(filtered, dir.path());
+  EXPECT_NE(std::string::npos, r.out.find(" for ip=\"10.0.0.1?\""));
+  EXPECT_EQ(std::string::npos, r.out.find('\x07'));
+}
+
 // An output that is an input: the error log or a page would replace a log
 // or a settings file, under another spelling or through a link as well.
 TEST(NothingLostE2eTest, NoOutputReplacesAnInput) {
