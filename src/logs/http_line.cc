@@ -119,7 +119,7 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
   const size_t i = static_cast<size_t>(static_cast<const char*>(open) - s);
   const std::string_view text(s, n);
   const Request request = findRequest(text, separatorPlaces(entry.line, i));
-  blankSeparators(entry.line, i);
+  blankSeparators(entry.line, i, entry.blanked);
 
   size_t tokenStart = 0;
   while (tokenStart < n && isAsciiSpace(s[tokenStart])) ++tokenStart;

@@ -66,12 +66,14 @@ class HttpLines {
   }
 
   // Out of line: bad lines are rare, and the loop stays small without this.
-  // The line is printed as a C string: it ends at a NUL byte.
+  // The line is printed as the log has it (the separators the parser blanked
+  // put back), and as a C string: it ends at a NUL byte.
   [[gnu::noinline]] static void reportBadLine(const std::string& name, const LogEntry& entry,
                                               ErrorLog& errors) {
     char text[LineReader::kMaxPiece + 1];
     const size_t length = std::min(entry.line.size(), sizeof text - 1);
     std::memcpy(text, entry.line.data(), length);
+    entry.blanked.restore(text, length);
     text[length] = '\0';
     errors.printf("bad data in %s:%s\n", name.c_str(), text);
   }

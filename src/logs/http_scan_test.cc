@@ -116,6 +116,8 @@ TEST_F(HttpScanTest, FiltersPassExactValuesAfterTheTotals) {
   }
 }
 
+// A bad line is copied to the error log as the log has it, so that it can
+// be found there (the parser's blanks put back).
 TEST_F(HttpScanTest, BadLinesGoToTheErrorLogAndLinesWithoutABracketAreSkipped) {
   const std::string bad =
       "10.0.0.9 - eve [5/Nov/2002:12:00:00 +0100] \"GET http://x/ HTTP/1.0\" 200 5";
@@ -126,9 +128,9 @@ TEST_F(HttpScanTest, BadLinesGoToTheErrorLogAndLinesWithoutABracketAreSkipped) {
   EXPECT_EQ(2, totals_.errorCount);
   EXPECT_EQ(6, entry_.lineNumber);
   EXPECT_EQ(
-      "bad data in PATH:10.0.0.9 - eve [5/ ov/ 002: 2:00:00 +0100] "
+      "bad data in PATH:10.0.0.9 - eve [5/Nov/2002:12:00:00 +0100] "
       "\"GET http://x/ HTTP/1.0\" 200 5\n\n"
-      "bad data in PATH:10.0.0.9 - eve [05 nov 2002 12:00:00 +0100] "
+      "bad data in PATH:10.0.0.9 - eve [05/nov/2002:12:00:00 +0100] "
       "\"GET http://x/ HTTP/1.0\" 200 7\n",
       errors_.text());
   EXPECT_EQ((std::vector<std::string>{"anna"}), names(store_.users()));

@@ -49,7 +49,8 @@ std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& ru
 // bad data; then handler.reportBadLine(name, entry, errors) writes the
 // reader's message and totals.errorCount gains 1. A read that fails before
 // the end ends the scan (the last line would otherwise come again and
-// again). Leaves entry.line empty.
+// again). Leaves entry.line empty. entry.blanked is cleared for each line,
+// so that the handler's report can show the line as the log has it.
 //
 // The handler's functions are called directly, not through a virtual call:
 // the loop is the hot path of a run.
@@ -66,6 +67,7 @@ void scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) 
   // of it wait for the two halves the reader stored.
   while (lines.position() < end && lines.next(entry.line)) {
     ++entry.lineNumber;
+    entry.blanked.clear();
     if (!handler.line(entry)) [[unlikely]] {
       handler.reportBadLine(scan.log.name(), entry, scan.errors);
       ++scan.totals.errorCount;

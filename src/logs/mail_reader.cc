@@ -45,8 +45,13 @@ struct MailScan {
   [[gnu::cold, gnu::noinline]] static void reportBadLine(const std::string& name,
                                                          const LogEntry& badEntry,
                                                          ErrorLog& errorLog) {
+    // The line as the log has it: the separators the decoder blanked put back.
+    char text[LineReader::kMaxPiece + 1];
+    const size_t length = std::min(badEntry.line.size(), sizeof text);
+    std::memcpy(text, badEntry.line.data(), length);
+    badEntry.blanked.restore(text, length);
     errorLog.printf("bad data in line %ld in %s:\n%.*s\n", static_cast<long>(badEntry.lineNumber),
-                    name.c_str(), static_cast<int>(badEntry.line.size()), badEntry.line.data());
+                    name.c_str(), static_cast<int>(length), text);
   }
 
   // Counts the entry for `key` when the key passes the login filter.

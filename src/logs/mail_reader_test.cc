@@ -217,7 +217,7 @@ TEST(MailReaderTest, BadLinesAreWrittenWithTheirLineNumberAndText) {
                     loginFilter(""));
   EXPECT_EQ(
       "bad data in line 2 in PATH:\n"
-      "[05 nov 2002 20:07:04] SMTP Server: message (512 bytes) received from <x@outside.org>\n"
+      "[05/nov/2002:20:07:04] SMTP Server: message (512 bytes) received from <x@outside.org>\n"
       "\n",
       run.errors.text());
   EXPECT_EQ(1, run.totals.errorCount);

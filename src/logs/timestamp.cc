@@ -203,7 +203,7 @@ int32_t monthdecode(std::string_view word) {
 bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogEntry& entry) {
   entry.tag.clear();
   if (bracket >= line.size()) return false;
-  blankSeparators(line, bracket);
+  blankSeparators(line, bracket, entry.blanked);
   const char* const p = line.data() + bracket;
   const char* const end = line.data() + line.size();
   FormatReader in(p, end);

@@ -39,10 +39,17 @@ inline SeparatorPlaces separatorPlaces(std::span<const char> line, size_t bracke
   return SeparatorPlaces{{place(3), place(7), place(12)}};
 }
 
-// Overwrites those separators with blanks.
-inline void blankSeparators(std::span<char> line, size_t bracket) {
+// Overwrites those separators with blanks, noting in `blanked` each byte it
+// changes and what stood there.
+inline void blankSeparators(std::span<char> line, size_t bracket, BlankedBytes& blanked) {
   for (const size_t place : separatorPlaces(line, bracket).at) {
-    if (place != SIZE_MAX) line[place] = ' ';
+    if (place == SIZE_MAX || line[place] == ' ') continue;
+    if (blanked.count < 3) {
+      blanked.at[blanked.count] = static_cast<uint16_t>(place);
+      blanked.was[blanked.count] = line[place];
+      ++blanked.count;
+    }
+    line[place] = ' ';
   }
 }
 

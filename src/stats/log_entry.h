@@ -28,6 +28,25 @@ struct StampDateCache {
   bool valid = false;
 };
 
+// The bytes of the current line that the timestamp decoder blanked in place
+// (its separators), with what stood there, so that the copy of a bad line
+// in the error log is the line as the log has it. The reader skeleton clears
+// it for each line.
+struct BlankedBytes {
+  uint8_t count = 0;
+  uint16_t at[3] = {};  // offsets in the line (a piece is at most 1999 bytes)
+  char was[3] = {};
+
+  void clear() { count = 0; }
+  // Puts the blanked bytes back into `copy`, a copy of the first `size`
+  // bytes of the line.
+  void restore(char* copy, size_t size) const {
+    for (uint8_t i = 0; i < count; ++i) {
+      if (at[i] < size) copy[at[i]] = was[i];
+    }
+  }
+};
+
 struct LogEntry : TrafficAmounts {
   FixedText<32> clientAddress;  // HTTP: first token of the line
   FixedText<64> loginName;      // HTTP: login column; mail: the user counted
@@ -47,6 +66,7 @@ struct LogEntry : TrafficAmounts {
   // buffer and is valid until the reader's next read. Writable, because the
   // timestamp decoder blanks its separators in place.
   std::span<char> line;
+  BlankedBytes blanked;  // what the decoder blanked in `line`
   FixedText<2048> tag;  // the word after the timestamp's "]"
   StampDateCache dateCache;
 

@@ -29,7 +29,7 @@ TEST(DialMailE2eTest, BadLinesOfBothLogsInTheErrorLog) {
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("bad data in line 2 in " + dir.file("Mail.log") +
                 ":\n"
-                "[05 Nov 2002 10:00:01] SMTP Server: message (many bytes) received from <x@y.org>\n"
+                "[05/Nov/2002:10:00:01] SMTP Server: message (many bytes) received from <x@y.org>\n"
                 "\n"
                 "bad data in line 2 in " + dir.file("Dial.log") + "\n",
             readFile(dir.file("errors.log")));
