@@ -18,7 +18,8 @@ enum class HttpLineResult {
 
 // Parses entry.line (changing it in place: the timestamp separators are
 // blanked) into `entry`:
-// - clientAddress: the first white-space-delimited token, cut to 31;
+// - clientAddress: the first white-space-delimited token, cut to 45 (the
+//   longest textual IPv6 address);
 // - loginName: from after the blank that ends the second column (found from
 //   the whole first token's length + 1) up to the blank before the first
 //   "[", cut to 63;

@@ -38,7 +38,9 @@ std::string line(const std::string& head, const std::string& request, const std:
 }
 
 TEST(HttpLineTest, ParsesTheColumns) {
-  const std::string a40(40, 'a'), l70(70, 'l');
+  const std::string a50(50, 'a'), l70(70, 'l');
+  const std::string v6 = "2001:0db8:85a3:0000:0000:8a2e:0370:7334";
+  const std::string v6v4 = "ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255";  // 45, the longest
   struct Case {
     std::string name, line;
     std::string client, login;
@@ -59,8 +61,12 @@ TEST(HttpLineTest, ParsesTheColumns) {
        "anna maria", 7, 0, "previous", false},
       {"get inside the login", line("10.0.0.7 - GETTER", "HEAD http://srv/x", "10"), "10.0.0.7",
        "GETTER", 10, 0, "ER", true},
-      {"long first token", line(a40 + " - bob", "GET http://srv/", "1"), a40.substr(0, 31), "bob",
+      {"long first token", line(a50 + " - bob", "GET http://srv/", "1"), a50.substr(0, 45), "bob",
        1, 0, "http://srv/", true},
+      {"IPv6 client", line(v6 + " - bob", "GET http://srv/", "1"), v6, "bob", 1, 0, "http://srv/",
+       true},
+      {"longest IPv6 client", line(v6v4 + " - bob", "GET http://srv/", "1"), v6v4, "bob", 1, 0,
+       "http://srv/", true},
       {"long login", line("10.0.0.7 - " + l70, "GET http://srv/", "1"), "10.0.0.7",
        l70.substr(0, 63), 1, 0, "http://srv/", true},
       {"get at the very end", "10.0.0.7 - u " + std::string(kStamp) + " 5 GET", "10.0.0.7", "u", 0,

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "logs/line_reader.h"
 #include "logs/log_scan.h"
 
@@ -14,11 +15,12 @@ namespace ornix {
 namespace {
 
 // A filter passes every value when it is not active; otherwise the value
-// must match it exactly, case included.
+// must match it without regard to ASCII case, as the store matches keys
+// (words are lowered, the log keeps its case: login=Anna must find Anna).
 class Filter {
  public:
   explicit Filter(std::string_view text) : text_(text), all_(!isActiveFilter(text)) {}
-  bool passes(std::string_view value) const { return all_ || value == text_; }
+  bool passes(std::string_view value) const { return all_ || equalsIgnoringCase(value, text_); }
 
  private:
   std::string_view text_;

@@ -90,7 +90,9 @@ TEST_F(HttpScanTest, CountsThePeriodWithBothBoundsIncluded) {
   EXPECT_EQ("", errors_.text());
 }
 
-TEST_F(HttpScanTest, FiltersPassExactValuesAfterTheTotals) {
+// A filter passes the whole value, without regard to ASCII case (the words
+// come lowered, the log keeps its case), and only after the totals.
+TEST_F(HttpScanTest, FiltersPassWholeValuesAfterTheTotals) {
   struct Case {
     const char* ip;
     const char* login;
@@ -99,7 +101,9 @@ TEST_F(HttpScanTest, FiltersPassExactValuesAfterTheTotals) {
   const Case kCases[] = {
       {"*", "anna", {"anna"}},    {"", "", {"anna", "bob"}},
       {"10.0.0.3", "*", {"bob"}}, {"10.0.0.*", "", {}},  // no wildcards but the whole "*"
-      {"", "Anna", {}},                                  // case matters
+      {"", "Anna", {"anna"}},                            // case does not matter
+      {"", "ANNA", {"anna"}},
+      {"", "ann", {}},
       {"10.0.0.2", "bob", {}},
   };
   for (const Case& c : kCases) {

@@ -91,10 +91,10 @@ TEST(WordsTest, LongValuesAreCutToTheirField) {
   RunSettings s = defaults();
   std::string out;
   const std::vector<std::string> words = {"login=" + std::string(100, 'a'),
-                                          "ip=" + std::string(40, '1')};
+                                          "ip=" + std::string(50, '1')};
   applyWords(1, words, kMonday, s, out);
   EXPECT_EQ(std::string(63, 'a'), s.scan.login.view());
-  EXPECT_EQ(std::string(31, '1'), s.scan.ip.view());
+  EXPECT_EQ(std::string(45, '1'), s.scan.ip.view());  // an IPv6 address fits
 }
 
 TEST(WordsTest, PeriodWords) {

@@ -49,7 +49,7 @@ struct ScanSettings {
   ScanMode scanMode = ScanMode::kFull;
   Period period;
   FixedText<64> login;  // login filter (isActiveFilter); "" or "*": every login
-  FixedText<32> ip;     // client address filter; "" or "*": every address
+  FixedText<46> ip;     // client address filter (an IPv6 address too); "" or "*": every address
   int32_t urlLevel = 1;  // visited sites are cut after their (urlLevel + 2)-th "/"
   // Collect the visited sites, and write the HTML report as files (else the
   // main page goes to standard output).

@@ -48,7 +48,9 @@ struct BlankedBytes {
 };
 
 struct LogEntry : TrafficAmounts {
-  FixedText<32> clientAddress;  // HTTP: first token of the line
+  // HTTP: the first token of the line; room for the longest textual IPv6
+  // address (45 characters).
+  FixedText<46> clientAddress;
   FixedText<64> loginName;      // HTTP: login column; mail: the user counted
   FixedText<2048> site;         // HTTP GET: request target cut at urlLevel
   // True only while the current line is a GET line that set `site`; the

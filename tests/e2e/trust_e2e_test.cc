@@ -81,6 +81,42 @@ TEST(TrustE2eTest, TheSampleReportSumsFranksVideoSite) {
             siteFigures(readFile(dir.file("frank.htm"))).find("http://www.video.example/=66 560 kb\n"));
 }
 
+// Filters compare without regard to case: words come lowered, the log
+// keeps its case. IPv6 clients stay whole, each a row of its own.
+TEST(TrustE2eTest, FiltersIgnoreCaseAndIpv6ClientsStayWhole) {
+  TempFolder dir;
+  writeSettings(dir);
+  const std::string v6a = "2001:0db8:85a3:0000:0000:8a2e:0370:7334";
+  const std::string v6b = "2001:0db8:85a3:0000:0000:8a2e:0370:7335";
+  writeFile(dir.file("http.log"),
+            line("10.0.0.1", "Anna", "18/May/2015:10:00:00", "GET http://a/", "1024") +
+                line("192.168.100.200", "boris", "18/May/2015:10:00:01", "GET http://b/", "2048") +
+                line(v6a, "boris", "18/May/2015:10:00:02", "GET http://c/", "4096") +
+                line(v6b, "boris", "18/May/2015:10:00:03", "GET http://c/", "8192"));
+  const auto run = [&](const std::vector<std::string>& words) {
+    std::vector<std::string> all = {"ini=" + dir.file("ornix.ini")};
+    all.insert(all.end(), words.begin(), words.end());
+    const RunResult r = runOrnix(all, dir.path());
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("", r.err);
+    return r.out;
+  };
+  // login=Anna arrives as "anna" and still finds the log's Anna; so does a
+  // lower-case login.
+  for (const char* word : {"login=Anna", "login=anna"}) {
+    const std::string out = run({word});
+    EXPECT_NE(std::string::npos, out.find("            anna          1 kb")) << word;
+    EXPECT_EQ(std::string::npos, out.find("boris")) << word;
+  }
+  const std::string all = run({});
+  EXPECT_NE(std::string::npos, all.find(v6a + "          4 kb")) << all;
+  EXPECT_NE(std::string::npos, all.find(v6b + "          8 kb")) << all;
+  EXPECT_NE(std::string::npos, all.find(" 192.168.100.200          2 kb"));  // as it always was
+  const std::string one = run({"ip=" + v6b});
+  EXPECT_NE(std::string::npos, one.find(v6b + "          8 kb"));
+  EXPECT_EQ(std::string::npos, one.find(v6a));
+}
+
 // Misspelt words and values: still ignored, but said so.
 TEST(TrustE2eTest, UnknownWordsAndValuesAreWarnedAbout) {
   struct Case {
