@@ -85,20 +85,21 @@ class DialLines {
   RunTotals& totals_;
 };
 
-// An open failure counts. The line number is reset before the log is even
-// opened, so the dial probes of fast positioning print line 0.
-constexpr ScanRules kDialRules{StampLayout::kStampFirst, true, LineNumberReset::kBeforeOpening};
+// The line number is reset before the log is even opened, so the dial
+// probes of fast positioning print line 0.
+constexpr ScanRules kDialRules{StampLayout::kStampFirst, LineNumberReset::kBeforeOpening};
 
 }  // namespace
 
-void parsedial(LogSource& log, const ScanSettings& settings, LogEntry& entry,
-               DialConnections& dialConnections, RunTotals& totals, ErrorLog& errors) {
+LogRead parsedial(LogSource& log, const ScanSettings& settings, LogEntry& entry,
+                  DialConnections& dialConnections, RunTotals& totals, ErrorLog& errors) {
   DialLines lines(settings, dialConnections, totals);
-  scanLog(ScanContext{log, settings, entry, totals, errors}, kDialRules, lines);
+  const LogRead read = scanLog(ScanContext{log, settings, entry, totals, errors}, kDialRules, lines);
   // The carry and the name order come also after a log that did not open:
   // the reports take the list and totals as they stand.
   carryDialTime(totals.dialHours, totals.dialMinutes, totals.dialSeconds);
   sortDialConnectionsByName(dialConnections);
+  return read;
 }
 
 }  // namespace ornix

@@ -7,6 +7,7 @@
 #define ORNIX_LOGS_DIAL_READER_H_
 
 #include "base/error_log.h"
+#include "logs/log_scan.h"
 #include "logs/log_source.h"
 #include "settings/run_settings.h"
 #include "stats/dial_stat.h"
@@ -26,8 +27,8 @@ namespace ornix {
 // name); each counts in totals.errorCount. Ends, whether the log opened or
 // not, with the dial totals carried (carryDialTime) and dialConnections
 // sorted by name, byte-wise. entry.line is left empty.
-void parsedial(LogSource& log, const ScanSettings& settings, LogEntry& entry,
-               DialConnections& dialConnections, RunTotals& totals, ErrorLog& errors);
+LogRead parsedial(LogSource& log, const ScanSettings& settings, LogEntry& entry,
+                  DialConnections& dialConnections, RunTotals& totals, ErrorLog& errors);
 
 }  // namespace ornix
 

@@ -92,9 +92,8 @@ class HttpLines {
   ErrorLog& errors_;
 };
 
-// The HTTP log's open error has never counted in errorCount, unlike the dial
-// and mail logs'. Its probes print the line number the reader before left.
-constexpr ScanRules kHttpRules{StampLayout::kHttpLine, false, LineNumberReset::kAfterPositioning};
+// The probes print the line number the reader before left.
+constexpr ScanRules kHttpRules{StampLayout::kHttpLine, LineNumberReset::kAfterPositioning};
 
 }  // namespace
 
@@ -103,10 +102,10 @@ HttpLineResult getrectavrin(LogEntry& entry, int32_t urlLevel, int currentYear) 
   return httpline(entry, urlLevel, currentYear);
 }
 
-void scanHttpLog(LogSource& log, const ScanSettings& settings, LogEntry& entry, StatsStore& store,
-                 RunTotals& totals, ErrorLog& errors) {
+LogRead scanHttpLog(LogSource& log, const ScanSettings& settings, LogEntry& entry,
+                    StatsStore& store, RunTotals& totals, ErrorLog& errors) {
   HttpLines lines(settings, store, totals, errors);
-  scanLog(ScanContext{log, settings, entry, totals, errors}, kHttpRules, lines);
+  return scanLog(ScanContext{log, settings, entry, totals, errors}, kHttpRules, lines);
 }
 
 }  // namespace ornix

@@ -10,6 +10,7 @@
 
 #include "base/error_log.h"
 #include "logs/http_line.h"
+#include "logs/log_scan.h"
 #include "logs/log_source.h"
 #include "settings/run_settings.h"
 #include "stats/log_entry.h"
@@ -31,12 +32,12 @@ HttpLineResult getrectavrin(LogEntry& entry, int32_t urlLevel, int currentYear);
 // through newrec under the client address (computers), then the login
 // (users), with sites when `url` is 1. A line without "[" is skipped; a line
 // whose timestamp does not convert writes "bad data in %s:%s\n" (the log's
-// name, the line as it stands, up to a NUL byte) and counts an error. A log
-// that cannot be opened writes "%s open error!\n" and counts nothing.
+// name, the line as the log has it, up to a NUL byte) and counts an error. A
+// log that cannot be opened writes "%s open error!\n" and counts an error.
 // bytesScanned gains the scanned span (never negative). entry.line is left
-// empty.
-void scanHttpLog(LogSource& log, const ScanSettings& settings, LogEntry& entry, StatsStore& store,
-                 RunTotals& totals, ErrorLog& errors);
+// empty. Returns how the log was read (log_scan.h).
+LogRead scanHttpLog(LogSource& log, const ScanSettings& settings, LogEntry& entry,
+                    StatsStore& store, RunTotals& totals, ErrorLog& errors);
 
 }  // namespace ornix
 

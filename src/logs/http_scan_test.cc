@@ -157,7 +157,7 @@ TEST_F(HttpScanTest, OpenErrorAndEmptyLog) {
   test_support::TempFolder dir;
   scanFile(dir.file("missing.log"));
   EXPECT_EQ(dir.file("missing.log") + " open error!\n", errors_.text());
-  EXPECT_EQ(0, totals_.errorCount);  // not counted, unlike the other logs
+  EXPECT_EQ(1, totals_.errorCount);  // counted, as the other logs' are
 
   ErrorLog quiet;
   settings_.scan.scanMode = ScanMode::kFast;
@@ -167,17 +167,34 @@ TEST_F(HttpScanTest, OpenErrorAndEmptyLog) {
   EXPECT_TRUE(store_.users().empty());
 }
 
-// A directory opens for reading here but yields no bytes: the scan ends at
-// the first failed read instead of parsing the last line again and again.
-TEST_F(HttpScanTest, AReadThatFailsEndsTheScan) {
+// A folder is no log: it does not open (it would yield no bytes).
+TEST_F(HttpScanTest, AFolderIsAnOpenError) {
   test_support::TempFolder dir;
   std::filesystem::create_directory(dir.file("folder.log"));
-  entry_.lineNumber = 7;
-  scanFile(dir.file("folder.log"));
+  FileLog folder(dir.file("folder.log"));
+  EXPECT_FALSE(scanHttpLog(folder, settings_.scan, entry_, store_, totals_, errors_).opened);
+  EXPECT_EQ("Is a directory", folder.openFailure());
+  EXPECT_EQ(dir.file("folder.log") + " open error!\n", errors_.text());
+  EXPECT_EQ(1, totals_.errorCount);
+}
+
+// A log whose reads fail before the end it claims (a file cut while it is
+// read): the scan ends at the first failed read instead of parsing the last
+// line again and again.
+TEST_F(HttpScanTest, AReadThatFailsEndsTheScan) {
+  struct FailingLog final : LogSource {
+    FailingLog() : LogSource("PATH") {}
+    bool open() override { return true; }
+    int64_t size() const override { return 1 << 20; }
+    size_t readAt(int64_t offset, char* out, size_t count) override {
+      const std::string line = httpLine("10.0.0.2", "anna", 5, 11, "GET http://a/", "10");
+      return offset == 0 ? MemoryLog("", line).readAt(0, out, count) : 0;
+    }
+  } log;
+  EXPECT_TRUE(scanHttpLog(log, settings_.scan, entry_, store_, totals_, errors_).opened);
+  EXPECT_EQ(1, entry_.lineNumber);
+  EXPECT_EQ(10, totals_.totalReceived);
   EXPECT_EQ(0, totals_.errorCount);
-  EXPECT_EQ(0, totals_.totalReceived);
-  EXPECT_TRUE(store_.users().empty());
-  EXPECT_TRUE(entry_.lineNumber == 0 || errors_.text().find("open error!") != std::string::npos);
 }
 
 TEST_F(HttpScanTest, FastPositioningReadsOnlyThePeriod) {

@@ -4,12 +4,19 @@
 
 namespace ornix {
 
-std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& rules) {
+std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& rules,
+                                    LogRead& read) {
   if (rules.lineNumberReset == LineNumberReset::kBeforeOpening) scan.entry.lineNumber = 0;
-  if (!scan.log.open()) {
+  read.opened = scan.log.open();
+  if (!read.opened) {
     scan.errors.printf("%s open error!\n", scan.log.name().c_str());
-    if (rules.countOpenError) ++scan.totals.errorCount;
+    ++scan.totals.errorCount;
     return std::nullopt;
+  }
+  if (!scan.log.seekable()) {
+    read.readWhole = scan.settings.scanMode == ScanMode::kFast;
+    if (rules.lineNumberReset == LineNumberReset::kAfterPositioning) scan.entry.lineNumber = 0;
+    return PeriodSpan{0, INT64_MAX};
   }
   PeriodSpan span{0, std::max<int64_t>(0, scan.log.size())};
   if (scan.settings.scanMode == ScanMode::kFast) span = findPeriodSpan(scan, rules.stamps);

@@ -28,18 +28,25 @@ enum class LineNumberReset {
 // always done, because the error log and the reports show it.
 struct ScanRules {
   StampLayout stamps;  // how fast positioning reads a line's time
-  // An open failure counts in errorCount (dial, mail); the HTTP log's is
-  // only written, and the reports' error count leaves it out.
-  bool countOpenError;
   LineNumberReset lineNumberReset;
+};
+
+// How a reader fared with its log, for the run driver's messages and exit
+// status.
+struct LogRead {
+  bool opened = false;     // false: the log could not be opened (its openFailure says why)
+  bool readWhole = false;  // fast positioning was asked for a stream, which was read whole
 };
 
 // The part of scanLog before the first line: resets entry.lineNumber as
 // `rules` say, opens scan.log (a failure writes "%s open error!\n" with the
-// log's name, counted when rules.countOpenError, and gives nullopt), finds
-// the span (0 to the log's size, or findPeriodSpan with fast positioning)
-// and adds its length (never negative) to totals.bytesScanned.
-std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& rules);
+// log's name, counts it in errorCount and gives nullopt), finds the span (0
+// to the log's size, or findPeriodSpan with fast positioning) and adds its
+// length (never negative) to totals.bytesScanned. A stream (a pipe, standard
+// input) has no size and cannot be bisected: its span is all of it, read
+// whole, and its bytes count once read (scanLog). `read` tells how it went.
+std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& rules,
+                                    LogRead& read);
 
 // A reader's scan of scan.log: beginScan, then handler.opened() (the reader's
 // own start, only for a log that opened), then every line from the span's
@@ -55,9 +62,10 @@ std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& ru
 // The handler's functions are called directly, not through a virtual call:
 // the loop is the hot path of a run.
 template <typename Handler>
-void scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) {
-  const std::optional<PeriodSpan> span = beginScan(scan, rules);
-  if (!span) return;
+LogRead scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) {
+  LogRead read;
+  const std::optional<PeriodSpan> span = beginScan(scan, rules, read);
+  if (!span) return read;
   handler.opened();
   LogEntry& entry = scan.entry;
   LineReader lines(scan.log);
@@ -73,7 +81,11 @@ void scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) 
       ++scan.totals.errorCount;
     }
   }
+  if (!scan.log.seekable()) {
+    scan.totals.bytesScanned += static_cast<double>(lines.position() - span->start);
+  }
   entry.line = {};
+  return read;
 }
 
 }  // namespace ornix

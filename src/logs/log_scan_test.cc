@@ -39,8 +39,8 @@ TEST(LogScanTest, ReadsCountsAndReportsEveryLine) {
   RunTotals totals;
   ErrorLog errors;
   RecordingLines handler;
-  constexpr ScanRules kRules{StampLayout::kStampFirst, true, LineNumberReset::kAfterPositioning};
-  scanLog(ScanContext{log, settings, entry, totals, errors}, kRules, handler);
+  constexpr ScanRules kRules{StampLayout::kStampFirst, LineNumberReset::kAfterPositioning};
+  EXPECT_TRUE(scanLog(ScanContext{log, settings, entry, totals, errors}, kRules, handler).opened);
   EXPECT_EQ(1, handler.openings);
   EXPECT_EQ((std::vector<std::string>{"a\n", "x\n", "b"}), handler.lines);
   EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), handler.numbers);
@@ -50,9 +50,10 @@ TEST(LogScanTest, ReadsCountsAndReportsEveryLine) {
   EXPECT_TRUE(entry.line.empty());
 }
 
-// The three readers differ in how an open failure counts and when the line
-// number starts again; the probes of fast positioning print it as it stands.
-TEST(LogScanTest, EachReaderKeepsItsOpenErrorCountAndLineNumbers) {
+// An open failure counts as an error for every reader; the readers differ in
+// when the line number starts again, and the probes of fast positioning
+// print it as it stands.
+TEST(LogScanTest, EachReaderCountsAnOpenErrorAndKeepsItsLineNumbers) {
   using Reader =
       std::function<void(LogSource&, const ScanSettings&, LogEntry&, RunTotals&, ErrorLog&)>;
   struct Pop3None : Pop3AccountSource {
@@ -77,7 +78,6 @@ TEST(LogScanTest, EachReaderKeepsItsOpenErrorCountAndLineNumbers) {
     const char* name;
     const Reader& read;
     std::string badLines;
-    int openErrorCount;
     int32_t numberAfterOpenFailure;
     const char* probeMessage;
   };
@@ -88,9 +88,9 @@ TEST(LogScanTest, EachReaderKeepsItsOpenErrorCountAndLineNumbers) {
     badStamps += "[05/nov/2002:20:00:00] ISP disconnected, connection time 0:00:01\n";
   }
   const Case kCases[] = {
-      {"http", http, badHttp, 0, 7, "bad data in line 7 in PATH\n"},
-      {"dial", dial, badStamps, 1, 0, "bad data in line 0 in PATH\n"},
-      {"mail", mail, badStamps, 1, 7, "bad data in line 7 in PATH\n"},
+      {"http", http, badHttp, 7, "bad data in line 7 in PATH\n"},
+      {"dial", dial, badStamps, 0, "bad data in line 0 in PATH\n"},
+      {"mail", mail, badStamps, 7, "bad data in line 7 in PATH\n"},
   };
   test_support::TempFolder dir;
   for (const Case& c : kCases) {
@@ -104,7 +104,7 @@ TEST(LogScanTest, EachReaderKeepsItsOpenErrorCountAndLineNumbers) {
     FileLog missing(dir.file("missing.log"));
     c.read(missing, settings, entry, totals, errors);
     EXPECT_EQ(dir.file("missing.log") + " open error!\n", errors.text());
-    EXPECT_EQ(c.openErrorCount, totals.errorCount);
+    EXPECT_EQ(1, totals.errorCount);
     EXPECT_EQ(c.numberAfterOpenFailure, entry.lineNumber);
 
     entry.lineNumber = 7;
@@ -112,6 +112,38 @@ TEST(LogScanTest, EachReaderKeepsItsOpenErrorCountAndLineNumbers) {
     ErrorLog probeErrors;
     c.read(bad, settings, entry, totals, probeErrors);
     EXPECT_EQ(c.probeMessage, probeErrors.text().substr(0, std::string(c.probeMessage).size()));
+  }
+}
+
+// A stream (a pipe, standard input) has no size: it is read to its end,
+// its bytes counted as read; fast positioning cannot search it.
+TEST(LogScanTest, AStreamIsReadWhole) {
+  struct StreamLog final : LogSource {
+    explicit StreamLog(std::string text) : LogSource("PIPE"), bytes(std::move(text)) {}
+    bool open() override { return true; }
+    bool seekable() const override { return false; }
+    int64_t size() const override { return -1; }
+    size_t readAt(int64_t offset, char* out, size_t count) override {
+      return MemoryLog("", bytes).readAt(offset, out, count);
+    }
+    std::string bytes;
+  };
+  for (const ScanMode mode : {ScanMode::kFull, ScanMode::kFast}) {
+    StreamLog log("a\nb\nc");
+    ScanSettings settings;
+    settings.scanMode = mode;
+    LogEntry entry;
+    RunTotals totals;
+    ErrorLog errors;
+    RecordingLines handler;
+    const LogRead read = scanLog(ScanContext{log, settings, entry, totals, errors},
+                                 ScanRules{StampLayout::kStampFirst, LineNumberReset::kAfterPositioning},
+                                 handler);
+    EXPECT_TRUE(read.opened);
+    EXPECT_EQ(mode == ScanMode::kFast, read.readWhole);
+    EXPECT_EQ((std::vector<std::string>{"a\n", "b\n", "c"}), handler.lines);
+    EXPECT_EQ(5.0, totals.bytesScanned);
+    EXPECT_EQ("", errors.text());
   }
 }
 

@@ -1,8 +1,10 @@
 #include "logs/log_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "platform/file_id.h"
 #include "platform/file_io.h"
 
 namespace ornix {
@@ -10,22 +12,41 @@ namespace ornix {
 FileLog::~FileLog() { close(); }
 
 void FileLog::close() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr && owned_) std::fclose(file_);
   file_ = nullptr;
 }
 
 bool FileLog::open() {
   close();
-  file_ = openForReading(name());
   filePos_ = 0;
-  if (file_ == nullptr) return false;
+  seekable_ = true;
+  failure_.clear();
+  const bool standardInput = name() == "-";
+  errno = 0;
+  file_ = standardInput ? stdin : openForReading(name());
+  owned_ = !standardInput;
+  if (file_ == nullptr) {
+    failure_ = std::strerror(errno != 0 ? errno : ENOENT);
+    return false;
+  }
+  switch (openedAs(file_)) {
+    case OpenedAs::kDirectory:
+      close();
+      failure_ = std::strerror(EISDIR);
+      return false;
+    case OpenedAs::kStream:
+      seekable_ = false;
+      return true;
+    case OpenedAs::kRegularFile:
+      break;
+  }
   // The readers buffer themselves; a second copy through stdio's buffer is
   // waste.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   return true;
 }
 
-int64_t FileLog::size() const { return fileSizeOf(name()); }
+int64_t FileLog::size() const { return seekable_ ? fileSizeOf(name()) : -1; }
 
 size_t FileLog::readAt(int64_t offset, char* out, size_t count) {
   if (offset < 0 || file_ == nullptr || count == 0) return 0;

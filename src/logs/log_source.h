@@ -23,9 +23,16 @@ class LogSource {
   // The log's name as the messages print it: its path for a file.
   const std::string& name() const { return name_; }
 
-  // Makes the bytes readable; false when the log cannot be opened. A source
-  // that was never opened reads as empty.
+  // Makes the bytes readable; false when the log cannot be opened
+  // (openFailure says why). A source that was never opened reads as empty.
   virtual bool open() = 0;
+
+  // Why open() failed, as the system says it ("No such file or directory").
+  virtual std::string openFailure() const { return "cannot be opened"; }
+
+  // True for bytes that can be read at any offset and have a size; false for
+  // a stream (a pipe, standard input), which is read once, to its end.
+  virtual bool seekable() const { return true; }
 
   // The size in bytes (a file's from the file system, not by reading it);
   // -1 when it cannot be had.
@@ -42,14 +49,17 @@ class LogSource {
 };
 
 // A log file, read in binary mode (offsets are raw bytes, line breaks are
-// the line reader's business).
+// the line reader's business). The name "-" stands for standard input.
 class FileLog final : public LogSource {
  public:
   explicit FileLog(std::string path) : LogSource(std::move(path)) {}
   ~FileLog() override;
 
-  // Opens the file named name(), closing one opened before.
+  // Opens the file named name(), closing one opened before. A folder does
+  // not open; a pipe, a FIFO or standard input opens as a stream.
   bool open() override;
+  std::string openFailure() const override { return failure_; }
+  bool seekable() const override { return seekable_; }
   int64_t size() const override;
   size_t readAt(int64_t offset, char* out, size_t count) override;
 
@@ -57,7 +67,10 @@ class FileLog final : public LogSource {
   void close();
 
   std::FILE* file_ = nullptr;
+  bool owned_ = false;   // standard input is not closed
+  bool seekable_ = true;
   int64_t filePos_ = 0;  // where the stream stands; -1 after a failed seek
+  std::string failure_;
 };
 
 // A log held in memory; it always opens.

@@ -269,17 +269,17 @@ bool MailScan::line(LogEntry& lineEntry) {
   return countMailLine(*this);
 }
 
-// Open failures count; the probes print the line number the reader before
-// left (mail reads first: the run's start value).
-constexpr ScanRules kMailRules{StampLayout::kStampFirst, true, LineNumberReset::kAfterPositioning};
+// The probes print the line number the reader before left (mail reads
+// first: the run's start value).
+constexpr ScanRules kMailRules{StampLayout::kStampFirst, LineNumberReset::kAfterPositioning};
 
 }  // namespace
 
-void parsemail(LogSource& log, const ScanSettings& settings, const MailAddressMap& mailAddressMap,
-               const Pop3AccountSource& pop3Source, LogEntry& entry, StatsStore& store,
-               RunTotals& totals, ErrorLog& errors) {
+LogRead parsemail(LogSource& log, const ScanSettings& settings,
+                  const MailAddressMap& mailAddressMap, const Pop3AccountSource& pop3Source,
+                  LogEntry& entry, StatsStore& store, RunTotals& totals, ErrorLog& errors) {
   MailScan scan(settings, mailAddressMap, pop3Source, entry, store, totals, errors);
-  scanLog(ScanContext{log, settings, entry, totals, errors}, kMailRules, scan);
+  return scanLog(ScanContext{log, settings, entry, totals, errors}, kMailRules, scan);
 }
 
 }  // namespace ornix

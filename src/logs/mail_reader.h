@@ -8,6 +8,7 @@
 #define ORNIX_LOGS_MAIL_READER_H_
 
 #include "base/error_log.h"
+#include "logs/log_scan.h"
 #include "logs/log_source.h"
 #include "settings/mail_address_map.h"
 #include "settings/pop3_accounts.h"
@@ -30,9 +31,9 @@ namespace ornix {
 // line writes "bad data in line %ld in %s:\n%s\n" with the log's name and
 // the line itself; each counts in totals.errorCount. `mailAddressMap` is
 // only read; entry.line is left empty.
-void parsemail(LogSource& log, const ScanSettings& settings, const MailAddressMap& mailAddressMap,
-               const Pop3AccountSource& pop3Source, LogEntry& entry, StatsStore& store,
-               RunTotals& totals, ErrorLog& errors);
+LogRead parsemail(LogSource& log, const ScanSettings& settings,
+                  const MailAddressMap& mailAddressMap, const Pop3AccountSource& pop3Source,
+                  LogEntry& entry, StatsStore& store, RunTotals& totals, ErrorLog& errors);
 
 }  // namespace ornix
 

@@ -1,11 +1,14 @@
-// FileId: what makes a file itself whatever path names it (a link, another
-// spelling, a relative path): the device and file number, or on Windows the
-// volume and file index. The run uses it to keep an output from landing on
-// one of its inputs. Owns the system calls only.
+// What a file is, from the system: FileId, what makes a file itself whatever
+// path names it (a link, another spelling, a relative path): the device and
+// file number, or on Windows the volume and file index, which keeps an
+// output from landing on one of the run's inputs; and what an opened file
+// is (a regular file, a folder, a stream such as a pipe). Owns the system
+// calls only.
 #ifndef ORNIX_PLATFORM_FILE_ID_H_
 #define ORNIX_PLATFORM_FILE_ID_H_
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace ornix {
@@ -20,6 +23,15 @@ struct FileId {
 // The identity of the file at `path`. False when nothing stands there or it
 // cannot be looked at; `id` is then unchanged.
 bool fileIdOf(const std::string& path, FileId& id);
+
+enum class OpenedAs {
+  kRegularFile,  // bytes with a size, that can be read at any offset
+  kDirectory,    // opens on some systems, but holds no bytes to read
+  kStream,       // a pipe, a FIFO, a terminal, a device: read to its end, once
+};
+
+// What the opened `file` is.
+OpenedAs openedAs(std::FILE* file);
 
 }  // namespace ornix
 

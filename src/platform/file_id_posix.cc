@@ -12,4 +12,11 @@ bool fileIdOf(const std::string& path, FileId& id) {
   return true;
 }
 
+OpenedAs openedAs(std::FILE* file) {
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0) return OpenedAs::kStream;
+  if (S_ISREG(info.st_mode)) return OpenedAs::kRegularFile;
+  return S_ISDIR(info.st_mode) ? OpenedAs::kDirectory : OpenedAs::kStream;
+}
+
 }  // namespace ornix

@@ -1,3 +1,4 @@
+#include <io.h>
 #include <windows.h>
 
 #include "platform/file_id.h"
@@ -18,6 +19,13 @@ bool fileIdOf(const std::string& path, FileId& id) {
   id.device = info.dwVolumeSerialNumber;
   id.number = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
   return true;
+}
+
+OpenedAs openedAs(std::FILE* file) {
+  // A folder does not open as a stream on Windows; a pipe or the console is
+  // no disk file.
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return GetFileType(handle) == FILE_TYPE_DISK ? OpenedAs::kRegularFile : OpenedAs::kStream;
 }
 
 }  // namespace ornix

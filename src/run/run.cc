@@ -108,26 +108,40 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   if (scan.dial) run.inputs.add(settings.diallog.str());
   if (scan.http) run.inputs.add(settings.httplog.str());
   std::unique_ptr<ErrorLog> errors = openErrorLog(settings, run.inputs, env, diagnostics);
+  int status = kExitOk;
+  // What a reader could not do, said where the person who runs it sees it.
+  const auto tell = [&](const LogSource& log, const LogRead& read) {
+    if (!read.opened) {
+      diagnostics.printf("Error: cannot open %s: %s\n", printable(log.name()).c_str(),
+                         log.openFailure().c_str());
+      status = kExitFailure;
+    }
+    if (read.readWhole) {
+      diagnostics.printf(
+          "Warning: %s is not a regular file: fast positioning cannot search it, it is read "
+          "whole\n",
+          printable(log.name()).c_str());
+    }
+  };
   if (scan.mail) {
     const std::unique_ptr<Pop3AccountSource> pop3Accounts = platformPop3Source(settings);
     FileLog mailLog(settings.maillog.str());
-    parsemail(mailLog, scan, run.mailAddressMap, *pop3Accounts, run.entry, run.store, run.totals,
-              *errors);
+    tell(mailLog, parsemail(mailLog, scan, run.mailAddressMap, *pop3Accounts, run.entry,
+                            run.store, run.totals, *errors));
   }
   if (scan.dial) {
     FileLog dialLog(settings.diallog.str());
-    parsedial(dialLog, scan, run.entry, run.dialConnections, run.totals, *errors);
+    tell(dialLog, parsedial(dialLog, scan, run.entry, run.dialConnections, run.totals, *errors));
   }
   if (scan.http) {
     FileLog httpLog(settings.httplog.str());
-    scanHttpLog(httpLog, scan, run.entry, run.store, run.totals, *errors);
+    tell(httpLog, scanHttpLog(httpLog, scan, run.entry, run.store, run.totals, *errors));
   }
 
   run.store.finishSites();
   // The dial list is in name order already: parsedial sorts it.
   run.store.sortGroupMembers(settings.report.sortOrder);
 
-  int status = kExitOk;
   const double now = toDateTime(env.clock.now());
   const ReportModel model =
       prepareReport(scan, settings.report, run.store, run.dialConnections, run.totals);
@@ -142,7 +156,7 @@ int runMain(std::span<const std::string> words, const Environment& env) {
       }
       if (!writeHtmlReport(scan, settings.report, model, now, report, diagnostics, folderMade,
                            &run.inputs)) {
-        status = kExitReportNotWritten;
+        status = kExitFailure;
       }
     } else {
       writeTextReport(scan, settings.report, model, now, report);
@@ -152,7 +166,7 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     if (report.writeError() != 0 && report.writeError() != EPIPE) {
       diagnostics.printf("Error: cannot write the report: %s\n",
                          std::strerror(report.writeError()));
-      status = kExitReportNotWritten;
+      status = kExitFailure;
     }
   }
   errors->close();

@@ -21,8 +21,8 @@ namespace ornix {
 
 // Exit statuses.
 constexpr int kExitOk = 0;
-constexpr int kExitReportNotWritten = 1;  // a report file could not be created
-constexpr int kExitInvalidWord = 2;       // a begin, end or days value did not convert
+constexpr int kExitFailure = 1;      // a log could not be read, or a report not written in full
+constexpr int kExitInvalidWord = 2;  // a begin, end or days value did not convert
 
 // What the run needs from the world outside.
 struct Environment {

@@ -35,10 +35,18 @@ TEST(DialMailE2eTest, BadLinesOfBothLogsInTheErrorLog) {
             readFile(dir.file("errors.log")));
 }
 
+// A log that cannot be opened: the error log says so as ever, standard error
+// names it with the reason, and the run fails; the report is still written.
 TEST(DialMailE2eTest, LogsThatCannotBeOpened) {
   TempFolder dir;
   const RunResult r = runOnLogs(dir, dir.file("no-mail.log"), dir.file("no-dial.log"));
-  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos,
+            r.err.find("Error: cannot open " + dir.file("no-mail.log") +
+                       ": No such file or directory\nError: cannot open " + dir.file("no-dial.log") +
+                       ": No such file or directory\n"))
+      << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("errors detected 2"));
   EXPECT_EQ(dir.file("no-mail.log") + " open error!\n" + dir.file("no-dial.log") + " open error!\n",
             readFile(dir.file("errors.log")));
 }

@@ -29,6 +29,7 @@ TEST(HtmlReportE2eTest, RunWithoutSettingsFileWritesThePageToStandardOutput) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.word);
     TempFolder dir;
+    writeFile(dir.file("none.log"), "");  // an empty HTTP log
     const RunResult r = runOrnix({"ini=" + dir.file("none.ini"), "error=" + dir.file("errors.log"),
                                   "httplog=" + dir.file("none.log"), c.word},
                                  dir.path());
@@ -40,6 +41,7 @@ TEST(HtmlReportE2eTest, RunWithoutSettingsFileWritesThePageToStandardOutput) {
 
 TEST(HtmlReportE2eTest, FilterWordsAreEscaped) {
   TempFolder dir;
+  writeFile(dir.file("none.log"), "");  // an empty HTTP log
   const RunResult r = runOrnix(
       {"ini=" + dir.file("none.ini"), "error=" + dir.file("errors.log"),
        "httplog=" + dir.file("none.log"), "html", "login=<script>alert(1)</script>", "ip=\"><b>"},

@@ -85,7 +85,8 @@ TEST(HtmlReportReadersE2eTest, TheCgiWordWithUrlOneWritesNoHeaderIntoTheFile) {
 // html keeps the header, the word text gives the text report without one.
 TEST(HtmlReportReadersE2eTest, CgiFromTheSettingsFile) {
   TempFolder dir;
-  writeFile(dir.file("ornix.ini"), "[report]\nformat=cgi\nurl=0\n");
+  writeFile(dir.file("none.log"), "");  // an empty HTTP log
+  writeFile(dir.file("ornix.ini"), "[report]\nformat=cgi\nurl=0\nmail=0\n");
   struct Case {
     const char* word;
     bool header;

@@ -20,6 +20,7 @@ constexpr char kDefused[] = "ev?]0;pwned??c il";
 // large, are refused with a message and count as missing: the run ends.
 TEST(NothingLostE2eTest, FilesThatAreNoSettingsFilesAreRefused) {
   TempFolder dir;
+  writeFile(dir.file("none.log"), "");  // an empty HTTP log
   mkfifo(dir.file("fifo.ini").c_str(), 0600);
   writeFile(dir.file("huge.ini"), "[report]\nkb=1000\n");
   std::filesystem::resize_file(dir.file("huge.ini"), 64 * 1024 * 1024 + 1);
@@ -42,7 +43,8 @@ TEST(NothingLostE2eTest, FilesThatAreNoSettingsFilesAreRefused) {
     EXPECT_NE(std::string::npos, r.out.find("Summary proxy traffic"));  // the built-in settings
   }
   // A group file of a settings file that was read.
-  writeFile(dir.file("ornix.ini"), "[report]\nmail=0\n[inifiles]\nusers=fifo.ini\nip=huge.ini\n");
+  writeFile(dir.file("ornix.ini"),
+            "[report]\nmail=0\ndial=0\n[inifiles]\nusers=fifo.ini\nip=huge.ini\n");
   const RunResult r = runOrnix(
       {"ini=" + dir.file("ornix.ini"), "error=" + dir.file("errors.log"), "httplog=none.log"},
       dir.path());
@@ -59,6 +61,7 @@ TEST(NothingLostE2eTest, FilesThatAreNoSettingsFilesAreRefused) {
 // control bytes. The error log keeps the log's bytes.
 TEST(NothingLostE2eTest, MessagesOnStandardErrorHoldNoControlBytes) {
   TempFolder dir;
+  writeFile(dir.file("none.log"), "");  // an empty HTTP log
   const std::string word = std::string("fromat=") + kTerminalAttack;
   RunResult r = runOrnix({word, "ini=" + dir.file(kTerminalAttack), "error=" + dir.file("e.log"),
                           "httplog=none.log"},

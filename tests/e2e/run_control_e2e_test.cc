@@ -91,6 +91,7 @@ TEST(RunControlE2eTest, AnInvalidValueStopsTheRunAndSaysWhatWasExpected) {
 
 TEST(RunControlE2eTest, TheErrorLogIsCreatedAnew) {
   TempFolder dir;
+  writeFile(dir.file("none.log"), "");  // an empty HTTP log
   writeFile(dir.file("errors.log"), "old content\n");
   const RunResult r =
       runOrnix({"error=errors.log", "ini=" + dir.file("none.ini"), "httplog=none.log"}, dir.path());
@@ -101,6 +102,7 @@ TEST(RunControlE2eTest, TheErrorLogIsCreatedAnew) {
 
 TEST(RunControlE2eTest, AnErrorLogThatCannotBeCreatedIsAWarningOnly) {
   TempFolder dir;
+  writeFile(dir.file("none.log"), "");  // an empty HTTP log
   const RunResult r = runOrnix({"error=" + dir.file("missing/dir/errors.log"),
                                 "ini=" + dir.file("none.ini"), "httplog=none.log"},
                                dir.path());

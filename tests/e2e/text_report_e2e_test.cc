@@ -11,6 +11,7 @@ namespace {
 // there are no groups; the filter words are shown, the login lower-cased.
 TEST(TextReportE2eTest, RunWithoutSettingsFile) {
   TempFolder dir;
+  writeFile(dir.file("none.log"), "");  // an empty HTTP log
   const RunResult r = runOrnix({"ini=" + dir.file("none.ini"), "error=" + dir.file("errors.log"),
                                 "httplog=" + dir.file("none.log"), "ip=10.0.0.5", "login=Admin"},
                                dir.path());

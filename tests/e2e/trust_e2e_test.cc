@@ -3,6 +3,7 @@
 // figures or files it concerns, with the unchanged behaviour beside it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,75 @@ TEST(TrustE2eTest, AnOutputFolderThatCannotBeMadeFailsTheRunAtOnce) {
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("Error: cannot create " + dir.file(folder) + ": Not a directory\n", r.err);
     EXPECT_EQ("", r.out);
+  }
+}
+
+// A log that cannot be opened is a failure that standard error names; the
+// report is still written, and counts it among the errors.
+TEST(TrustE2eTest, ALogThatCannotBeOpenedFailsTheRun) {
+  TempFolder dir;
+  writeSettings(dir);
+  std::filesystem::create_directory(dir.file("folder.log"));
+  struct Case {
+    std::string log;
+    std::string reason;
+  };
+  const Case kCases[] = {
+      {dir.file("missing.log"), "No such file or directory"},
+      {dir.file("folder.log"), "Is a directory"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.log);
+    const RunResult r = runOrnix({"ini=" + dir.file("ornix.ini"), "httplog=" + c.log}, dir.path());
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("Error: cannot open " + c.log + ": " + c.reason + "\n", r.err);
+    EXPECT_NE(std::string::npos, r.out.find("errors detected 1\n"));
+    EXPECT_EQ(c.log + " open error!\n", readFile(dir.file("errors.log")));
+  }
+}
+
+// A log that is no regular file (a pipe, standard input) is read to its
+// end; fast positioning cannot search it, which standard error says once.
+TEST(TrustE2eTest, ALogOnAPipeIsReadToItsEnd) {
+  TempFolder dir;
+  writeSettings(dir);
+  std::string log;
+  for (int day = 10; day < 20; ++day) {
+    log += line("10.0.0.1", "anna", std::to_string(day) + "/May/2015:10:00:00", "GET http://a/",
+                "1024");
+  }
+  writeFile(dir.file("http.log"), log);
+  const std::string file = runOrnix({"ini=" + dir.file("ornix.ini")}, dir.path()).out;
+  const std::string period = " \"begin=12.05.2015\" \"end=15.05.2015\"";
+  const std::string filePeriod =
+      runOrnix({"ini=" + dir.file("ornix.ini"), "begin=12.05.2015", "end=15.05.2015"}, dir.path()).out;
+  struct Case {
+    std::string command;
+    const std::string& expected;
+    std::string err;
+    bool sameVolume;  // read whole, as the file without fast: the very same report
+  };
+  const std::string ornix = "\"" ORNIX_BINARY "\" ini=" + dir.file("ornix.ini");
+  const std::string warning =
+      " is not a regular file: fast positioning cannot search it, it is read whole\n";
+  const Case kCases[] = {
+      {"cat http.log | " + ornix + " httplog=/dev/stdin", file, "", true},
+      {"cat http.log | " + ornix + " httplog=-", file, "", true},
+      {"cat http.log | " + ornix + " httplog=- fast" + period, filePeriod, "Warning: -" + warning,
+       true},
+      // Standard input that is the file itself is searched as the file is.
+      {ornix + " httplog=/dev/stdin fast < http.log" + period, filePeriod, "", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.command);
+    const RunResult r = runProgram("/bin/bash", {"-c", c.command}, dir.path());
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(c.err, r.err);
+    // The same figures as the file's; only the volume read differs with fast.
+    const auto figures = [](const std::string& report) {
+      return report.substr(0, report.find("Processing"));
+    };
+    EXPECT_EQ(c.sameVolume ? c.expected : figures(c.expected), c.sameVolume ? r.out : figures(r.out));
   }
 }
 
