@@ -2,7 +2,9 @@
 # has added its sources.
 
 # The C99 printf family of mingw-w64 instead of the legacy runtime's, which
-# knows no 80-bit long double ("%Lf") and prints numbers differently.
+# knows no 80-bit long double ("%Lf" prints 0.00) and differs in other
+# formats. libstdc++ asks for it too, but only where one of its headers comes
+# before <stdio.h>; the definition makes every file alike.
 target_compile_definitions(core PUBLIC __USE_MINGW_ANSI_STDIO=1)
 
 # The unit tests that say something about Windows: the platform and settings
