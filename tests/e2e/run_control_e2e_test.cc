@@ -106,7 +106,8 @@ TEST(RunControlE2eTest, AnErrorLogThatCannotBeCreatedIsAWarningOnly) {
                                dir.path());
   EXPECT_EQ(0, r.status);
   EXPECT_NE(std::string::npos,
-            r.err.find("Warning: cannot create error log " + dir.file("missing/dir/errors.log") +
+            r.err.find("Warning: cannot create error log " +
+                       asWordPath(dir.file("missing/dir/errors.log")) +
                        ": No such file or directory\n"));
 }
 
