@@ -24,4 +24,11 @@ FileKind fileKindOf(const std::string& path) {
   return (info.st_mode & _S_IFMT) == _S_IFREG ? FileKind::kRegular : FileKind::kOther;
 }
 
+// The replacing move (a report file written under a new name beside the old
+// one, then moved over it in one step) has its Windows side here once the
+// program writes files that way: rename() refuses an existing target on
+// Windows, so it is MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH), declared in platform/file_io.h beside the POSIX
+// rename().
+
 }  // namespace ornix
