@@ -1,6 +1,6 @@
 // The Windows side of the platform layer: the program's directory, the long
-// time format of the user's locale, file names in the ANSI code page and
-// file offsets beyond 4 GiB.
+// time format of the user's locale, file names in the ANSI code page, the
+// kind of a file and file offsets beyond 4 GiB.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -96,6 +96,30 @@ TEST(PlatformWin32Test, FileNamesAreInTheAnsiCodePage) {
   std::FILE* file = openForReading(path);
   ASSERT_NE(nullptr, file);
   std::fclose(file);
+}
+
+// What stands at a path, as the settings readers ask before opening it:
+// devices (NUL; CON, where there is a console, which would read it) are no
+// regular files.
+TEST(PlatformWin32Test, TheKindOfAFile) {
+  test_support::TempFolder folder;
+  folder.write("ornix.ini", "[global]\n");
+  std::filesystem::create_directory(folder.path() + "conf");
+  struct Case {
+    std::string path;
+    FileKind kind;
+  };
+  const Case kCases[] = {
+      {folder.path() + "ornix.ini", FileKind::kRegular},
+      {folder.path() + "ORNIX.INI", FileKind::kRegular},
+      {folder.path() + "conf", FileKind::kOther},
+      {folder.path() + "none.ini", FileKind::kNone},
+      {"NUL", FileKind::kOther},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(c.kind, fileKindOf(c.path));
+  }
 }
 
 // Positions past 4 GiB, in a sparse file: the size from the file system and
