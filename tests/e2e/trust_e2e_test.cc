@@ -143,7 +143,7 @@ TEST(TrustE2eTest, UnknownWordsAndValuesAreWarnedAbout) {
     EXPECT_EQ(0, r.status);
     std::string err = c.err;
     for (size_t at; (at = err.find("FILE")) != std::string::npos;) {
-      err.replace(at, 4, dir.file("ornix.ini"));
+      err.replace(at, 4, asWordPath(dir.file("ornix.ini")));  // the path of the ini word
     }
     EXPECT_EQ(err, r.err);
     EXPECT_NE(std::string::npos, r.out.find("Summary proxy traffic"));  // written all the same
