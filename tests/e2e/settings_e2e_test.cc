@@ -42,7 +42,8 @@ TEST(SettingsE2eTest, TheSampleSettingsNameFilesThatExist) {
 // Folder names beyond ASCII, in the settings file and in the words: a
 // settings file holds them in the code page of file names (UTF-8 here; the
 // ANSI code page on Windows), words arrive as typed, and the error log names
-// each path as it was given. The report is the one of an ASCII folder.
+// each path as it was given. The report is the one of an ASCII folder, and
+// the HTML pages go to a folder made below it.
 TEST(SettingsE2eTest, FileNamesBeyondAscii) {
   TempFolder dir;
   const auto runIn = [&dir](const std::string& folderName) {
@@ -69,6 +70,15 @@ TEST(SettingsE2eTest, FileNamesBeyondAscii) {
   EXPECT_EQ(asWordPath(folder + "none.log") + " open error!\n" + inFileNameCodePage(folder) +
                 "dial.log open error!\n",
             readFile(folder + "errors.log"));
+
+  // The HTML pages go to a folder below it, made by the run.
+  const RunResult html = runOrnix({"ini=" + folder + "ornix.ini", "error=" + folder + "errors.log",
+                                   "html", "outdir=" + folder + "seiten/"},
+                                  dir.path());
+  EXPECT_EQ(0, html.status);
+  EXPECT_EQ("", html.err);
+  EXPECT_TRUE(fileExists(folder + "seiten/report.htm"));
+  EXPECT_TRUE(fileExists(folder + "seiten/LAN.htm"));
 }
 
 }  // namespace
