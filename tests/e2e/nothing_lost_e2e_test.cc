@@ -27,17 +27,21 @@ TEST(NothingLostE2eTest, FilesThatAreNoSettingsFilesAreRefused) {
     std::string ini;
     std::string refusal;
   };
+  // The messages name the paths as the ini word gives them (lowered on Windows).
+  const std::string fifo = asWordPath(dir.file("fifo.ini"));
+  const std::string huge = asWordPath(dir.file("huge.ini"));
   const Case kCases[] = {
       {"/dev/zero", "Error: /dev/zero is not a regular file, not read\n"},
-      {dir.file("fifo.ini"), "Error: " + dir.file("fifo.ini") + " is not a regular file, not read\n"},
-      {dir.path(), "Error: " + dir.path() + " is not a regular file, not read\n"},
-      {dir.file("huge.ini"), "Error: " + dir.file("huge.ini") + " is larger than 64 MiB, not read\n"},
+      {dir.file("fifo.ini"), "Error: " + fifo + " is not a regular file, not read\n"},
+      {dir.path(), "Error: " + asWordPath(dir.path()) + " is not a regular file, not read\n"},
+      {dir.file("huge.ini"), "Error: " + huge + " is larger than 64 MiB, not read\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.ini);
     const RunResult r =
         runOrnix({"ini=" + c.ini, "error=" + dir.file("errors.log"), "httplog=none.log"}, dir.path());
-    EXPECT_EQ(c.refusal + "Error: file " + c.ini + " not found! All options set default.\n\n",
+    EXPECT_EQ(c.refusal + "Error: file " + asWordPath(c.ini) +
+                  " not found! All options set default.\n\n",
               r.err);
     EXPECT_NE(std::string::npos, r.out.find("Summary proxy traffic"));  // the built-in settings
   }
@@ -46,10 +50,10 @@ TEST(NothingLostE2eTest, FilesThatAreNoSettingsFilesAreRefused) {
   const RunResult r = runOrnix(
       {"ini=" + dir.file("ornix.ini"), "error=" + dir.file("errors.log"), "httplog=none.log"},
       dir.path());
-  EXPECT_EQ("Error: " + dir.file("fifo.ini") +
+  EXPECT_EQ("Error: " + fifo +
                 " is not a regular file, not read\nError: file fifo.ini not found! All users "
                 "options ignored.\n\nError: " +
-                dir.file("huge.ini") +
+                huge +
                 " is larger than 64 MiB, not read\nError: file huge.ini not found! All users "
                 "options ignored.\n\n",
             r.err);
@@ -64,7 +68,7 @@ TEST(NothingLostE2eTest, MessagesOnStandardErrorHoldNoControlBytes) {
                           "httplog=none.log"},
                          dir.path());
   EXPECT_EQ("Warning: unknown word \"fromat=" + std::string(kDefused) +
-                "\" ignored\nError: file " + dir.file(kDefused) +
+                "\" ignored\nError: file " + asWordPath(dir.file(kDefused)) +
                 " not found! All options set default.\n\n",
             r.err);
 
