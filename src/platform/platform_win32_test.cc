@@ -2,10 +2,9 @@
 // time format of the user's locale, file names in the ANSI code page, the
 // kind of a file and file offsets beyond 4 GiB.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -39,10 +38,11 @@ TEST(PlatformWin32Test, DrivesAndSeparatorsMakeAPathAbsolute) {
     bool absolute;
   };
   constexpr Case kCases[] = {
-      {"C:\\logs\\users.ini", true}, {"d:/logs/users.ini", true}, {"c:users.ini", true},
-      {"\\logs\\users.ini", true},   {"/logs/users.ini", true},   {"\\\\gw\\share\\u.ini", true},
-      {"users.ini", false},          {"groups\\users.ini", false}, {"1:users.ini", false},
-      {"", false},
+      {"C:\\logs\\users.ini", true}, {"d:/logs/users.ini", true},
+      {"c:users.ini", true},         {"\\logs\\users.ini", true},
+      {"/logs/users.ini", true},     {"\\\\gw\\share\\u.ini", true},
+      {"users.ini", false},          {"groups\\users.ini", false},
+      {"1:users.ini", false},        {"", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);

@@ -2,8 +2,8 @@
 // settings name.
 #include <gtest/gtest.h>
 
-#include "settings/run_settings.h"
 #include "settings/pop3_accounts.h"
+#include "settings/run_settings.h"
 #include "support/temp_folder.h"
 
 namespace ornix {
@@ -12,10 +12,11 @@ namespace {
 TEST(Pop3AccountsPosixTest, ThePlatformSourceReadsTheExportOfTheSettings) {
   test_support::TempFolder folder;
   RunSettings settings;
-  settings.pop3 = folder.write("pop3.reg",
-                               "REGEDIT4\n"
-                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvecraft\\Tavrin\\Pop3\\a]\n"
-                               "\"server\"=\"pop.isp.net\"\n\"user\"=\"anna\"\n\"mbox\"=\"Anna\"\n");
+  settings.pop3 =
+      folder.write("pop3.reg",
+                   "REGEDIT4\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvecraft\\Tavrin\\Pop3\\a]\n"
+                   "\"server\"=\"pop.isp.net\"\n\"user\"=\"anna\"\n\"mbox\"=\"Anna\"\n");
   const std::vector<pop3l> accounts = platformPop3Source(settings)->readAccounts();
   ASSERT_EQ(1u, accounts.size());
   EXPECT_EQ("pop.isp.net", accounts[0].server);

@@ -2,17 +2,16 @@
 // These tests write that key, so they run only in a registry that may be
 // changed (ORNIX_TEST_REGISTRY=1, as `make check-windows` sets it in a new
 // Wine prefix) and only while the key is absent; they remove what they wrote.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "settings/run_settings.h"
 #include "settings/pop3_accounts.h"
+#include "settings/run_settings.h"
 
 namespace ornix {
 namespace {
@@ -74,9 +73,10 @@ class RegistryPop3Test : public ::testing::Test {
   }
   static void setString(HKEY key, const std::string& name, const std::string& text, DWORD type,
                         bool terminated) {
-    EXPECT_EQ(ERROR_SUCCESS,
-              RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
-                             static_cast<DWORD>(text.size() + (terminated ? 1 : 0))));
+    EXPECT_EQ(
+        ERROR_SUCCESS,
+        RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + (terminated ? 1 : 0))));
   }
 
   // Each account of the platform's source as "server|user|mbox".
@@ -99,8 +99,8 @@ TEST_F(RegistryPop3Test, NoKeyGivesNoAccountsAndCreatesNothing) {
   EXPECT_EQ(Texts{}, accounts());
   HKEY vendor = nullptr;
   for (REGSAM view : kViews) {
-    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVendorKey, 0, KEY_READ | view,
-                                           &vendor));
+    EXPECT_NE(ERROR_SUCCESS,
+              RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVendorKey, 0, KEY_READ | view, &vendor));
   }
 }
 

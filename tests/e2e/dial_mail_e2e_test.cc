@@ -32,7 +32,8 @@ TEST(DialMailE2eTest, BadLinesOfBothLogsInTheErrorLog) {
                 ":\n"
                 "[05/Nov/2002:10:00:01] SMTP Server: message (many bytes) received from <x@y.org>\n"
                 "\n"
-                "bad data in line 2 in " + asWordPath(dir.file("Dial.log")) + "\n",
+                "bad data in line 2 in " +
+                asWordPath(dir.file("Dial.log")) + "\n",
             readFile(dir.file("errors.log")));
 }
 

@@ -1,6 +1,7 @@
 #include "e2e/e2e_util.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 namespace ornix::e2e {
 

@@ -40,9 +40,9 @@ TEST(NothingLostE2eTest, FilesThatAreNoSettingsFilesAreRefused) {
     SCOPED_TRACE(c.ini);
     const RunResult r =
         runOrnix({"ini=" + c.ini, "error=" + dir.file("errors.log"), "httplog=none.log"}, dir.path());
-    EXPECT_EQ(c.refusal + "Error: file " + asWordPath(c.ini) +
-                  " not found! All options set default.\n\n",
-              r.err);
+    EXPECT_EQ(
+        c.refusal + "Error: file " + asWordPath(c.ini) + " not found! All options set default.\n\n",
+        r.err);
     EXPECT_NE(std::string::npos, r.out.find("Summary proxy traffic"));  // the built-in settings
   }
   // A group file of a settings file that was read.
@@ -67,9 +67,8 @@ TEST(NothingLostE2eTest, MessagesOnStandardErrorHoldNoControlBytes) {
   RunResult r = runOrnix({word, "ini=" + dir.file(kTerminalAttack), "error=" + dir.file("e.log"),
                           "httplog=none.log"},
                          dir.path());
-  EXPECT_EQ("Warning: unknown word \"fromat=" + std::string(kDefused) +
-                "\" ignored\nError: file " + asWordPath(dir.file(kDefused)) +
-                " not found! All options set default.\n\n",
+  EXPECT_EQ("Warning: unknown word \"fromat=" + std::string(kDefused) + "\" ignored\nError: file " +
+                asWordPath(dir.file(kDefused)) + " not found! All options set default.\n\n",
             r.err);
 
   // Bad lines go to standard error when the error log cannot be created.

@@ -54,8 +54,9 @@ TEST(SettingsE2eTest, FileNamesBeyondAscii) {
     writeFile(folder + "users.ini", "[Office]\nanna=Anna\n");
     writeFile(folder + "mail.ini", "[anna]\n1=anna@office.example\n");
     writeFile(folder + "ip.ini", "[LAN]\n10.0.0.7=Front desk\n");
-    writeFile(folder + "http.log",
-              "10.0.0.7 - anna [02/May/2002:09:00:00 +0200] \"GET http://srv/a HTTP/1.0\" 200 5000\n");
+    writeFile(
+        folder + "http.log",
+        "10.0.0.7 - anna [02/May/2002:09:00:00 +0200] \"GET http://srv/a HTTP/1.0\" 200 5000\n");
     return runOrnix({"ini=" + folder + "ornix.ini", "maillog=" + folder + "none.log",
                      "error=" + folder + "errors.log", "full"},
                     dir.path());
