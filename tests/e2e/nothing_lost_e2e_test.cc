@@ -196,16 +196,19 @@ TEST(NothingLostE2eTest, NoOutputReplacesAnInput) {
   writeFile(dir.file("ip.ini"), "[Office]\n");
   std::filesystem::create_directory(dir.file("sub"));
   std::filesystem::create_symlink(dir.file("users.ini"), dir.file("link.ini"));
-  for (const std::string error :
+  for (const std::string& error :
        {dir.file("anna.htm"), dir.file("sub/../anna.htm"), dir.file("link.ini"), dir.file("ornix.ini")}) {
     SCOPED_TRACE(error);
     const RunResult r = runOrnix({"ini=" + dir.file("ornix.ini"), "httplog=" + dir.file("anna.htm"),
                                   "error=" + error, "html"},
                                  dir.path());
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ(0u, r.err.find("Warning: cannot create error log " + error +
+    // Paths as the words give them (lowered on Windows), the page's as the
+    // settings file does.
+    EXPECT_EQ(0u, r.err.find("Warning: cannot create error log " + asWordPath(error) +
                              ": it is a file this run reads\n"));
-    EXPECT_NE(std::string::npos, r.err.find("bad data in " + dir.file("anna.htm")));  // the lines, here
+    EXPECT_NE(std::string::npos,
+              r.err.find("bad data in " + asWordPath(dir.file("anna.htm"))));  // the lines, here
     EXPECT_NE(std::string::npos,
               r.err.find("Error: cannot create " + dir.file("anna.htm") + ": it is a file this run reads\n"));
     EXPECT_EQ(log, readFile(dir.file("anna.htm")));

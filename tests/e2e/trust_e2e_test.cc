@@ -183,7 +183,7 @@ TEST(TrustE2eTest, AnOutputFolderThatCannotBeMadeFailsTheRunAtOnce) {
     const RunResult r =
         runOrnix({"ini=" + dir.file("ornix.ini"), "html", "outdir=" + dir.file(folder)}, dir.path());
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ("Error: cannot create " + dir.file(folder) + ": Not a directory\n", r.err);
+    EXPECT_EQ("Error: cannot create " + asWordPath(dir.file(folder)) + ": Not a directory\n", r.err);
     EXPECT_EQ("", r.out);
   }
 }
