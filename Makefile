@@ -2,8 +2,16 @@
 #   make demo            build, then run the analyser on examples/
 #   make check           build and run every test
 #   make check-sanitize  the same tests under AddressSanitizer and UBSan
+# The Windows build and the releases:
+#   make windows         cross build of build-windows/ornix.exe (mingw-w64)
+#   make check-windows   its tests, and the end-to-end tests, under Wine
+#   make dist            dist/: the Linux tarball and the Windows zip
+#   make install         the Linux build under PREFIX (and DESTDIR)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+WINDOWS_BUILD ?= build-windows
+DIST ?= dist
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
@@ -12,6 +20,7 @@ WERROR ?= OFF
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all configure build demo check check-sanitize deps clean
+.PHONY: windows check-windows deps-windows dist install
 
 all: build
 
@@ -39,5 +48,29 @@ check-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# The cross compiler and GoogleTest's sources for the Windows build; Wine,
+# and the locales that Wine takes the Windows user's locale from, for its
+# tests.
+deps-windows:
+	@tools/install-deps g++-mingw-w64-x86-64-posix googletest
+
+$(WINDOWS_BUILD)/CMakeCache.txt:
+	$(CMAKE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DORNIX_WERROR=ON
+
+windows: deps-windows $(WINDOWS_BUILD)/CMakeCache.txt
+	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS) --target ornix
+
+check-windows: windows build
+	@tools/install-deps wine wine64 locales
+	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS) --target unit_tests
+	tools/check-windows $(BUILD) $(WINDOWS_BUILD)
+
+dist: build windows
+	tools/make-dist $(BUILD) $(WINDOWS_BUILD) $(DIST)
+
+install: build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD) --prefix "$(PREFIX)"
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(DIST)

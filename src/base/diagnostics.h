@@ -24,7 +24,7 @@ class Diagnostics {
 
   // Writes one message. `format` is always a literal of the program; data
   // travels only as arguments.
-  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void printf(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
 
   // Every message so far, for a channel that collects in memory.
   const std::string& text() const { return out_.text(); }

@@ -31,7 +31,7 @@ class ErrorLog {
 
   // Appends one formatted entry. `format` is always a literal of the program;
   // log data travels only as arguments.
-  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void printf(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
 
   // Everything written so far, for a log that collects in memory.
   const std::string& text() const { return out_.text(); }

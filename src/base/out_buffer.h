@@ -25,9 +25,9 @@ class OutBuffer {
 
   // Appends formatted text. `format` is always a literal of the program;
   // data travels only as arguments.
-  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void printf(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
   // The same with the arguments of a caller's `...`.
-  void vprintf(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+  void vprintf(const char* format, va_list args) __attribute__((format(gnu_printf, 2, 0)));
   // Appends bytes as they stand.
   void write(std::string_view bytes);
   // Appends `count` copies of `c` (the rules of the text report).

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <windows.h>
 
 #include "platform/file_io.h"
 
@@ -19,9 +20,27 @@ int64_t fileSizeOf(const std::string& path) {
 }
 
 FileKind fileKindOf(const std::string& path) {
-  struct _stat64 info {};
-  if (_stat64(path.c_str(), &info) != 0) return FileKind::kNone;
-  return (info.st_mode & _S_IFMT) == _S_IFREG ? FileKind::kRegular : FileKind::kOther;
+  // _stat64 knows no devices: it fails on NUL, and CON would then be read
+  // from the console. Opened for no access at all, which neither reads nor
+  // waits, a device or a pipe tells its type; a folder opens only with
+  // FILE_FLAG_BACKUP_SEMANTICS.
+  const HANDLE handle =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return FileKind::kNone;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool regular = GetFileType(handle) == FILE_TYPE_DISK &&
+                       GetFileInformationByHandle(handle, &info) != 0 &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  CloseHandle(handle);
+  return regular ? FileKind::kRegular : FileKind::kOther;
 }
+
+// The replacing move (a report file written under a new name beside the old
+// one, then moved over it in one step) has its Windows side here once the
+// program writes files that way: rename() refuses an existing target on
+// Windows, so it is MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH), declared in platform/file_io.h beside the POSIX
+// rename().
 
 }  // namespace ornix

@@ -22,6 +22,11 @@ bool holdsPathSeparator(std::string_view text);
 // The directory part of `path` with its final separator ("" for a bare name).
 std::string directoryOf(std::string_view path);
 
+// True for a path that is used as it stands, not joined to a directory: one
+// that starts with a separator, and on Windows one that starts with a drive
+// ("C:\logs\users.ini", "c:users.ini").
+bool isAbsolutePath(std::string_view path);
+
 // True where the file system compares names without regard to case.
 bool fileNamesIgnoreCase();
 

@@ -16,6 +16,8 @@ std::string programDirectory(const char* argv0) {
 
 bool isPathSeparator(char c) { return c == '/'; }
 
+bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
 bool fileNamesIgnoreCase() { return false; }
 
 char preferredSeparator() { return '/'; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "platform/paths.h"
 #include "run/words.h"
 #include "settings/ini_file.h"
 #include "settings/run_settings.h"
@@ -61,10 +62,10 @@ TEST(SettingsLayersTest, TheCommandLineWinsOverTheFile) {
     EXPECT_EQ(c.expected, c.field.get(layered(c.text, c.words)));
   }
   // A filter given in the file keeps its capitals; one given as a word is
-  // lowered.
+  // lowered, and so is a path where file names ignore case (Windows).
   EXPECT_EQ("Admin", layered("[report]\nlogin=Admin", {}).scan.login.view());
   EXPECT_EQ("admin", layered("[report]\nlogin=Boss", {"LOGIN=Admin"}).scan.login.view());
-  EXPECT_EQ("/tmp/H.log",
+  EXPECT_EQ(fileNamesIgnoreCase() ? "/tmp/h.log" : "/tmp/H.log",
             layered("[global]\nLogDirectory=/x/", {"httplog=/tmp/H.log"}).httplog.view());
 }
 

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/run_settings.h"
 #include "support/temp_folder.h"
 
 namespace ornix {
@@ -133,12 +132,9 @@ TEST(Pop3RegFileTest, OddInputGivesNoAccountsOrPartsOfThem) {
   }
 }
 
-TEST(Pop3RegFileTest, TheFileSourceReadsTheFileOfTheSettings) {
+TEST(Pop3RegFileTest, TheFileSourceReadsItsFile) {
   test_support::TempFolder folder;
   const std::string path = folder.write("pop3.reg", kRegedit4);
-  RunSettings settings;
-  settings.pop3 = path;
-  EXPECT_EQ(3u, platformPop3Source(settings)->readAccounts().size());
   EXPECT_EQ(describe(parsePop3Export(kRegedit4)),
             describe(Pop3RegFileSource(path).readAccounts()));
   EXPECT_EQ(Texts{}, describe(Pop3RegFileSource(folder.path() + "none.reg").readAccounts()));

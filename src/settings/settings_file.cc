@@ -30,7 +30,7 @@ constexpr std::string_view kDefaultPop3File = "pop3.reg";
 // A file named in [inifiles] lives in the settings directory, unless its
 // name is already absolute.
 std::string settingsFilePath(const std::string& dir, std::string_view name) {
-  if (!name.empty() && isPathSeparator(name.front())) return std::string(name);
+  if (isAbsolutePath(name)) return std::string(name);
   return dir + std::string(name);
 }
 

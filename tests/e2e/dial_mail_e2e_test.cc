@@ -27,11 +27,13 @@ TEST(DialMailE2eTest, BadLinesOfBothLogsInTheErrorLog) {
             "[05/Nov/2002:21:00:00] ISP disconnected, connection time 0:40\n");
   const RunResult r = runOnLogs(dir, dir.file("Mail.log"), dir.file("Dial.log"));
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ("bad data in line 2 in " + dir.file("Mail.log") +
+  // The paths as the words gave them (on Windows lowered).
+  EXPECT_EQ("bad data in line 2 in " + asWordPath(dir.file("Mail.log")) +
                 ":\n"
                 "[05/Nov/2002:10:00:01] SMTP Server: message (many bytes) received from <x@y.org>\n"
                 "\n"
-                "bad data in line 2 in " + dir.file("Dial.log") + "\n",
+                "bad data in line 2 in " +
+                asWordPath(dir.file("Dial.log")) + "\n",
             readFile(dir.file("errors.log")));
 }
 
@@ -42,12 +44,17 @@ TEST(DialMailE2eTest, LogsThatCannotBeOpened) {
   const RunResult r = runOnLogs(dir, dir.file("no-mail.log"), dir.file("no-dial.log"));
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos,
-            r.err.find("Error: cannot open " + dir.file("no-mail.log") +
-                       ": No such file or directory\nError: cannot open " + dir.file("no-dial.log") +
-                       ": No such file or directory\n"))
+            r.err.find("Error: cannot open " + asWordPath(dir.file("no-mail.log")) +
+                       ": No such file or directory
+Error: cannot open " +
+                       asWordPath(dir.file("no-dial.log")) + ": No such file or directory
+"))
       << r.err;
   EXPECT_NE(std::string::npos, r.out.find("errors detected 2"));
-  EXPECT_EQ(dir.file("no-mail.log") + " open error!\n" + dir.file("no-dial.log") + " open error!\n",
+  EXPECT_EQ(asWordPath(dir.file("no-mail.log")) + " open error!
+" +
+                asWordPath(dir.file("no-dial.log")) + " open error!
+",
             readFile(dir.file("errors.log")));
 }
 

@@ -1,6 +1,7 @@
 #include "e2e/e2e_util.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,14 +11,69 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace ornix::e2e {
 
-std::string readFile(const std::string& path) {
+namespace {
+
+std::string readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+// CR LF as "\n". Where `strict`, a "\n" without its CR is a failure: a
+// Windows text-mode write gives none.
+std::string fromWindowsLineEnds(const std::string& text, bool strict, const std::string& what) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' && strict && (i == 0 || text[i - 1] != '\r')) {
+      ADD_FAILURE() << what << ": a line end without CR at byte " << i;
+    }
+    lines += text[i];
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool targetIsWindows() {
+  const char* target = std::getenv("ORNIX_TARGET");
+  return target != nullptr && std::string_view(target) == "windows";
+}
+
+std::string inFileNameCodePage(const std::string& utf8) {
+  if (!targetIsWindows()) return utf8;
+  std::string ansi;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    // A two-byte sequence of U+0080 to U+00FF, the same code in Windows-1252
+    // from U+00A0 on.
+    if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+      ansi += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      ansi += utf8[i];
+    }
+  }
+  return ansi;
+}
+
+std::string asWordPath(const std::string& path) {
+  if (!targetIsWindows()) return path;
+  std::string lowered = inFileNameCodePage(path);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+std::string readFile(const std::string& path) {
+  const std::string bytes = readBytes(path);
+  return targetIsWindows() ? fromWindowsLineEnds(bytes, false, path) : bytes;
 }
 
 void writeFile(const std::string& path, const std::string& content) {
@@ -33,7 +89,14 @@ std::string sourcePath(const std::string& relative) {
 
 RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
                    const std::vector<std::string>& extraEnv) {
-  return runProgram(ORNIX_BINARY, args, cwd, extraEnv);
+  const char* chosen = std::getenv("ORNIX_BINARY");
+  RunResult result =
+      runProgram(chosen != nullptr && *chosen ? chosen : ORNIX_BINARY, args, cwd, extraEnv);
+  if (targetIsWindows()) {
+    result.out = fromWindowsLineEnds(result.out, true, "standard output");
+    result.err = fromWindowsLineEnds(result.err, true, "standard error");
+  }
+  return result;
 }
 
 RunResult runProgram(const std::string& binaryPath, const std::vector<std::string>& args,
@@ -74,8 +137,8 @@ RunResult runProgram(const std::string& binaryPath, const std::vector<std::strin
   if (child > 0 && waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus)) {
     result.status = WEXITSTATUS(wstatus);
   }
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
+  result.out = readBytes(outPath);
+  result.err = readBytes(errPath);
   return result;
 }
 

@@ -25,13 +25,34 @@ constexpr long long kFixedNow = 1797849000;
 
 // Runs the built program with `args` in the folder `cwd`, with TZ=UTC,
 // LC_ALL=C and the fixed clock. `extraEnv` entries ("NAME=value") are added.
+// The program is the one built beside the tests, or the one the environment
+// variable ORNIX_BINARY names (`make check-windows` names a launcher of
+// ornix.exe under Wine there). On a Windows target every line end of the
+// standard streams must be CR LF, and comes back as "\n".
 RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
                    const std::vector<std::string>& extraEnv = {});
 
-// The same for another built program, `binary` (a path).
+// Runs another built program, `binary` (a path), the same way; its standard
+// streams come back as they are.
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
                      const std::string& cwd, const std::vector<std::string>& extraEnv = {});
 
+// True when the program under test is a Windows build: the environment sets
+// ORNIX_TARGET=windows.
+bool targetIsWindows();
+
+// `path`, given as the value of a word, as the program names it in its
+// messages: on Windows, whose file names ignore case, lowered (ASCII A-Z),
+// and in the ANSI code page of the tests' Wine, Windows-1252, instead of
+// UTF-8; elsewhere unchanged.
+std::string asWordPath(const std::string& path);
+
+// `utf8` as a file name in a settings file of the target: Windows-1252 on
+// Windows (only characters of Latin-1 are converted), else unchanged.
+std::string inFileNameCodePage(const std::string& utf8);
+
+// The bytes of the file at `path`. On a Windows target, where the program
+// writes text files in text mode, CR LF comes back as "\n".
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);

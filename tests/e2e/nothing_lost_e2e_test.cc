@@ -28,18 +28,22 @@ TEST(NothingLostE2eTest, FilesThatAreNoSettingsFilesAreRefused) {
     std::string ini;
     std::string refusal;
   };
+  // The messages name the paths as the ini word gives them (lowered on Windows).
+  const std::string fifo = asWordPath(dir.file("fifo.ini"));
+  const std::string huge = asWordPath(dir.file("huge.ini"));
   const Case kCases[] = {
       {"/dev/zero", "Error: /dev/zero is not a regular file, not read\n"},
-      {dir.file("fifo.ini"), "Error: " + dir.file("fifo.ini") + " is not a regular file, not read\n"},
-      {dir.path(), "Error: " + dir.path() + " is not a regular file, not read\n"},
-      {dir.file("huge.ini"), "Error: " + dir.file("huge.ini") + " is larger than 64 MiB, not read\n"},
+      {dir.file("fifo.ini"), "Error: " + fifo + " is not a regular file, not read\n"},
+      {dir.path(), "Error: " + asWordPath(dir.path()) + " is not a regular file, not read\n"},
+      {dir.file("huge.ini"), "Error: " + huge + " is larger than 64 MiB, not read\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.ini);
     const RunResult r =
         runOrnix({"ini=" + c.ini, "error=" + dir.file("errors.log"), "httplog=none.log"}, dir.path());
-    EXPECT_EQ(c.refusal + "Error: file " + c.ini + " not found! All options set default.\n\n",
-              r.err);
+    EXPECT_EQ(
+        c.refusal + "Error: file " + asWordPath(c.ini) + " not found! All options set default.\n\n",
+        r.err);
     EXPECT_NE(std::string::npos, r.out.find("Summary proxy traffic"));  // the built-in settings
   }
   // A group file of a settings file that was read.
@@ -48,10 +52,10 @@ TEST(NothingLostE2eTest, FilesThatAreNoSettingsFilesAreRefused) {
   const RunResult r = runOrnix(
       {"ini=" + dir.file("ornix.ini"), "error=" + dir.file("errors.log"), "httplog=none.log"},
       dir.path());
-  EXPECT_EQ("Error: " + dir.file("fifo.ini") +
+  EXPECT_EQ("Error: " + fifo +
                 " is not a regular file, not read\nError: file fifo.ini not found! All users "
                 "options ignored.\n\nError: " +
-                dir.file("huge.ini") +
+                huge +
                 " is larger than 64 MiB, not read\nError: file huge.ini not found! All users "
                 "options ignored.\n\n",
             r.err);
@@ -66,9 +70,8 @@ TEST(NothingLostE2eTest, MessagesOnStandardErrorHoldNoControlBytes) {
   RunResult r = runOrnix({word, "ini=" + dir.file(kTerminalAttack), "error=" + dir.file("e.log"),
                           "httplog=none.log"},
                          dir.path());
-  EXPECT_EQ("Warning: unknown word \"fromat=" + std::string(kDefused) +
-                "\" ignored\nError: file " + dir.file(kDefused) +
-                " not found! All options set default.\n\n",
+  EXPECT_EQ("Warning: unknown word \"fromat=" + std::string(kDefused) + "\" ignored\nError: file " +
+                asWordPath(dir.file(kDefused)) + " not found! All options set default.\n\n",
             r.err);
 
   // Bad lines go to standard error when the error log cannot be created.
@@ -196,16 +199,19 @@ TEST(NothingLostE2eTest, NoOutputReplacesAnInput) {
   writeFile(dir.file("ip.ini"), "[Office]\n");
   std::filesystem::create_directory(dir.file("sub"));
   std::filesystem::create_symlink(dir.file("users.ini"), dir.file("link.ini"));
-  for (const std::string error :
+  for (const std::string& error :
        {dir.file("anna.htm"), dir.file("sub/../anna.htm"), dir.file("link.ini"), dir.file("ornix.ini")}) {
     SCOPED_TRACE(error);
     const RunResult r = runOrnix({"ini=" + dir.file("ornix.ini"), "httplog=" + dir.file("anna.htm"),
                                   "error=" + error, "html"},
                                  dir.path());
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ(0u, r.err.find("Warning: cannot create error log " + error +
+    // Paths as the words give them (lowered on Windows), the page's as the
+    // settings file does.
+    EXPECT_EQ(0u, r.err.find("Warning: cannot create error log " + asWordPath(error) +
                              ": it is a file this run reads\n"));
-    EXPECT_NE(std::string::npos, r.err.find("bad data in " + dir.file("anna.htm")));  // the lines, here
+    EXPECT_NE(std::string::npos,
+              r.err.find("bad data in " + asWordPath(dir.file("anna.htm"))));  // the lines, here
     EXPECT_NE(std::string::npos,
               r.err.find("Error: cannot create " + dir.file("anna.htm") + ": it is a file this run reads\n"));
     EXPECT_EQ(log, readFile(dir.file("anna.htm")));

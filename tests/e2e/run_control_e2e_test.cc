@@ -107,9 +107,9 @@ TEST(RunControlE2eTest, AnErrorLogThatCannotBeCreatedIsAWarningOnly) {
                                 "ini=" + dir.file("none.ini"), "httplog=none.log"},
                                dir.path());
   EXPECT_EQ(0, r.status);
-  EXPECT_NE(std::string::npos,
-            r.err.find("Warning: cannot create error log " + dir.file("missing/dir/errors.log") +
-                       ": No such file or directory\n"));
+  EXPECT_NE(std::string::npos, r.err.find("Warning: cannot create error log " +
+                                          asWordPath(dir.file("missing/dir/errors.log")) +
+                                          ": No such file or directory\n"));
 }
 
 }  // namespace

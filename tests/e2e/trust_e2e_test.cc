@@ -144,7 +144,7 @@ TEST(TrustE2eTest, UnknownWordsAndValuesAreWarnedAbout) {
     EXPECT_EQ(0, r.status);
     std::string err = c.err;
     for (size_t at; (at = err.find("FILE")) != std::string::npos;) {
-      err.replace(at, 4, dir.file("ornix.ini"));
+      err.replace(at, 4, asWordPath(dir.file("ornix.ini")));  // the path of the ini word
     }
     EXPECT_EQ(err, r.err);
     EXPECT_NE(std::string::npos, r.out.find("Summary proxy traffic"));  // written all the same
@@ -184,7 +184,7 @@ TEST(TrustE2eTest, AnOutputFolderThatCannotBeMadeFailsTheRunAtOnce) {
     const RunResult r =
         runOrnix({"ini=" + dir.file("ornix.ini"), "html", "outdir=" + dir.file(folder)}, dir.path());
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ("Error: cannot create " + dir.file(folder) + ": Not a directory\n", r.err);
+    EXPECT_EQ("Error: cannot create " + asWordPath(dir.file(folder)) + ": Not a directory\n", r.err);
     EXPECT_EQ("", r.out);
   }
 }

@@ -1,22 +1,35 @@
 #include "support/temp_folder.h"
 
-#include <stdlib.h>  // mkdtemp
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 namespace ornix::test_support {
 
+// A new folder with a random name of both letter cases (as mkdtemp makes
+// them, which Windows does not have): creating it fails when the name is
+// taken, so the folder is the test's alone.
 TempFolder::TempFolder() {
+  constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::error_code error;
-  std::string pattern =
-      (std::filesystem::temp_directory_path(error) / "ornix-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-  path_ = pattern + "/";
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  std::random_device random;
+  std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "ornix-test-";
+    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    const std::filesystem::path folder = base / name;
+    if (std::filesystem::create_directory(folder, error)) {
+      path_ = folder.generic_string() + "/";
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a folder in " + base.generic_string());
 }
 
 TempFolder::~TempFolder() {
