@@ -45,16 +45,12 @@ TEST(DialMailE2eTest, LogsThatCannotBeOpened) {
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos,
             r.err.find("Error: cannot open " + asWordPath(dir.file("no-mail.log")) +
-                       ": No such file or directory
-Error: cannot open " +
-                       asWordPath(dir.file("no-dial.log")) + ": No such file or directory
-"))
+                       ": No such file or directory\nError: cannot open " +
+                       asWordPath(dir.file("no-dial.log")) + ": No such file or directory\n"))
       << r.err;
   EXPECT_NE(std::string::npos, r.out.find("errors detected 2"));
-  EXPECT_EQ(asWordPath(dir.file("no-mail.log")) + " open error!
-" +
-                asWordPath(dir.file("no-dial.log")) + " open error!
-",
+  EXPECT_EQ(asWordPath(dir.file("no-mail.log")) + " open error!\n" +
+                asWordPath(dir.file("no-dial.log")) + " open error!\n",
             readFile(dir.file("errors.log")));
 }
 
