@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 
 #include "platform/file_id.h"
@@ -26,7 +27,10 @@ bool FileLog::open() {
   file_ = standardInput ? stdin : openForReading(name());
   owned_ = !standardInput;
   if (file_ == nullptr) {
-    failure_ = std::strerror(errno != 0 ? errno : ENOENT);
+    // Windows refuses to open a folder at all ("Permission denied"); say
+    // what it is, as elsewhere.
+    const bool folder = fileKindOf(name()) == FileKind::kOther && std::filesystem::is_directory(name());
+    failure_ = std::strerror(folder ? EISDIR : errno != 0 ? errno : ENOENT);
     return false;
   }
   switch (openedAs(file_)) {

@@ -66,8 +66,13 @@ TEST(SettingsE2eTest, FileNamesBeyondAscii) {
   const RunResult ascii = runIn("plain");
   const std::string folder = dir.file("Caf\xC3\xA9 \xC3\xBC/");  // "Café ü/" in UTF-8
   const RunResult beyond = runIn("Caf\xC3\xA9 \xC3\xBC");
-  EXPECT_EQ(0, beyond.status);
-  EXPECT_EQ("", beyond.err);  // the settings file and the group files were found
+  // The settings file and the group files were found; the two logs that are
+  // not there are named as the words and the settings file give them.
+  EXPECT_EQ(1, beyond.status);
+  EXPECT_EQ("Error: cannot open " + asWordPath(folder + "none.log") +
+                ": No such file or directory\nError: cannot open " + inFileNameCodePage(folder) +
+                "dial.log: No such file or directory\n",
+            beyond.err);
   EXPECT_NE(std::string::npos, beyond.out.find("Front desk")) << beyond.out;
   EXPECT_EQ(ascii.out, beyond.out);
   EXPECT_EQ(asWordPath(folder + "none.log") + " open error!\n" + inFileNameCodePage(folder) +
@@ -75,6 +80,8 @@ TEST(SettingsE2eTest, FileNamesBeyondAscii) {
             readFile(folder + "errors.log"));
 
   // The HTML pages go to a folder below it, made by the run.
+  writeFile(folder + "dial.log", "");
+  writeFile(folder + "mail.log", "");
   const RunResult html = runOrnix({"ini=" + folder + "ornix.ini", "error=" + folder + "errors.log",
                                    "html", "outdir=" + folder + "seiten/"},
                                   dir.path());

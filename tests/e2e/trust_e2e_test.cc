@@ -207,9 +207,9 @@ TEST(TrustE2eTest, ALogThatCannotBeOpenedFailsTheRun) {
     SCOPED_TRACE(c.log);
     const RunResult r = runOrnix({"ini=" + dir.file("ornix.ini"), "httplog=" + c.log}, dir.path());
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ("Error: cannot open " + c.log + ": " + c.reason + "\n", r.err);
+    EXPECT_EQ("Error: cannot open " + asWordPath(c.log) + ": " + c.reason + "\n", r.err);
     EXPECT_NE(std::string::npos, r.out.find("errors detected 1\n"));
-    EXPECT_EQ(c.log + " open error!\n", readFile(dir.file("errors.log")));
+    EXPECT_EQ(asWordPath(c.log) + " open error!\n", readFile(dir.file("errors.log")));
   }
 }
 
