@@ -1,5 +1,7 @@
 #include "logs/positioning.h"
 
+#include <string.h>  // memrchr
+
 #include <algorithm>
 
 #include "logs/http_line.h"
@@ -9,51 +11,6 @@
 namespace ornix {
 
 namespace {
-
-// Single bytes of the file for the line-start search, which walks
-// backwards: each read fetches a block ending just past the byte asked for
-// (one more, for the LF after a CR), and the blocks grow while a long line
-// is crossed.
-class ByteWindow {
- public:
-  explicit ByteWindow(LogSource& source) : source_(source) {}
-
-  // The byte at `offset`, or -1 past the end of the file.
-  int at(int64_t offset) {
-    if (offset < start_ || offset >= start_ + static_cast<int64_t>(length_)) load(offset);
-    if (offset >= start_ + static_cast<int64_t>(length_)) return -1;
-    return static_cast<unsigned char>(block_[offset - start_]);
-  }
-
- private:
-  void load(int64_t offset) {
-    const int64_t end = offset + 2;
-    start_ = std::max<int64_t>(0, end - static_cast<int64_t>(blockSize_));
-    length_ = source_.readAt(start_, block_, static_cast<size_t>(end - start_));
-    blockSize_ = std::min(blockSize_ * 2, sizeof block_);
-  }
-
-  LogSource& source_;
-  char block_[16384];
-  size_t blockSize_ = 512;
-  int64_t start_ = 0;
-  size_t length_ = 0;
-};
-
-// One character read as a text stream gives it: a CR directly before an LF
-// is one line break with it.
-struct CharRead {
-  bool lineBreak;
-  int64_t after;  // the position after the character; unchanged at the end
-};
-
-CharRead readChar(ByteWindow& window, int64_t offset) {
-  const int c = window.at(offset);
-  if (c < 0) return {false, offset};
-  if (c == '\n') return {true, offset + 1};
-  if (c == '\r' && window.at(offset + 1) == '\n') return {true, offset + 2};
-  return {false, offset + 1};
-}
 
 // Reads the line at `start` into entry.line (empty when nothing is left)
 // and returns its length in characters.
@@ -116,7 +73,7 @@ void judgeProbe(const ScanContext& scan, StampLayout layout) {
 }
 
 int64_t bisect(const ScanContext& scan, LineReader& probe, double target,
-               const SearchRules& rules) {
+               const SearchRules& rules, const ReadBudget* budget) {
   LogEntry& entry = scan.entry;
   // As a reader just opened: a first probe offset of -1 (a log of 0 or 1
   // bytes) searches from 0.
@@ -126,7 +83,11 @@ int64_t bisect(const ScanContext& scan, LineReader& probe, double target,
   int64_t pos = 0;
   for (bool done = false; !done;) {
     const int64_t mid = window.mid();
-    pos = findLineStart(probe, mid);
+    // A line that reaches from before the window to its middle is a long one
+    // (far longer than any line of a log): the probe lands in it, and the
+    // search for its start need not leave the window.
+    const int64_t floor = mid - window.lo >= kLongLine ? window.lo : 0;
+    pos = findLineStart(probe, mid, floor);
     const int64_t length = readProbe(probe, pos, entry);
     if (length > 0) judgeProbe(scan, rules.layout);
     // Judged on the window before this pass's update.
@@ -145,6 +106,7 @@ int64_t bisect(const ScanContext& scan, LineReader& probe, double target,
     // that changes nothing would repeat for ever. An HTTP window of 7 bytes
     // or more always shrinks, and a narrower one has ended the search.
     if (window.lo == before.lo && window.hi == before.hi) done = true;
+    if (budget != nullptr && budget->spent()) done = true;
   }
   entry.line = {};
   return pos;
@@ -152,109 +114,53 @@ int64_t bisect(const ScanContext& scan, LineReader& probe, double target,
 
 }  // namespace
 
-int64_t findLineStart(LineReader& reader, int64_t offset) {
-  ByteWindow window(reader.source());
+int64_t findLineStart(LineReader& reader, int64_t offset) { return findLineStart(reader, offset, 0); }
+
+int64_t findLineStart(LineReader& reader, int64_t offset, int64_t floor) {
+  LogSource& source = reader.source();
   int64_t at = offset >= 0 ? offset : reader.position();
+  // The character at `at`: past the end of the bytes the search looks two
+  // bytes earlier, as a reader of characters steps back over one it did not
+  // get; a line break there (a CR-LF is one) ends the line before.
+  char here[2];
   for (;;) {
-    const CharRead c = readChar(window, at);
-    if (c.lineBreak) return c.after;
-    if (c.after <= 1) return 0;
-    at = c.after - 2;  // the character before the one just read
+    const size_t got = source.readAt(at, here, 2);
+    if (got == 0) {
+      if (at <= 1) return 0;
+      at -= 2;
+      continue;
+    }
+    if (here[0] == '\n') return at + 1;
+    if (here[0] == '\r' && got == 2 && here[1] == '\n') return at + 2;
+    break;
   }
-}
-
-int64_t getposhttp(const ScanContext& scan, LineReader& probe, double target) {
-  return bisect(scan, probe, target, kHttpSearch);
-}
-
-int64_t getposlog(const ScanContext& scan, LineReader& probe, double target) {
-  return bisect(scan, probe, target, kLogSearch);
-}
-
-namespace {
-
-// Reads the time of probe lines for the bound moves, on an entry of its own
-// so that the reader's entry keeps what the bisection left in it.
-class LineTimes {
- public:
-  LineTimes(StampLayout layout, int currentYear, int32_t urlLevel)
-      : layout_(layout), currentYear_(currentYear), urlLevel_(urlLevel) {}
-
-  // The time of `line`, or false when it has none that can be read.
-  bool timeOf(std::span<char> line, double& time) {
-    if (line.empty()) return false;
-    scratch_.line = line;
-    const bool ok = layout_ == StampLayout::kHttpLine
-                        ? httpline(scratch_, urlLevel_, currentYear_) == HttpLineResult::kOk
-                        : decodeTimestamp(line, 0, currentYear_, scratch_);
-    time = scratch_.time;
-    return ok;
+  // Before it, the last LF ends the line before (a CR there can only stand
+  // alone: the byte after it was no LF). Blocks of the file are searched
+  // backwards, at most kLongestLineSearch bytes: beyond that the offset is
+  // taken to lie in one long line (the tail a crash or preallocation leaves,
+  // megabytes without a line break), which begins where the search stopped.
+  char block[16384];
+  const int64_t stop = std::max<int64_t>({0, floor, at - kLongestLineSearch});
+  for (int64_t end = at; end > stop;) {
+    const int64_t from = std::max<int64_t>(stop, end - static_cast<int64_t>(sizeof block));
+    const size_t got = source.readAt(from, block, static_cast<size_t>(end - from));
+    if (const void* lf = memrchr(block, '\n', got)) {
+      return from + (static_cast<const char*>(lf) - block) + 1;
+    }
+    if (got < static_cast<size_t>(end - from)) break;  // a read that failed: no line break
+    end = from;
   }
-
- private:
-  StampLayout layout_;
-  int currentYear_;
-  int32_t urlLevel_;
-  LogEntry scratch_;
-};
-
-// The start of the line that ends just before the line start `pos` (> 0).
-int64_t previousLineStart(LineReader& reader, int64_t pos) {
-  char tail[2] = {0, 0};
-  const int64_t from = std::max<int64_t>(0, pos - 2);
-  const size_t got = reader.source().readAt(from, tail, static_cast<size_t>(pos - from));
-  // Step back over the line break (a CR-LF is one), onto the line's last
-  // character; a last line without a break ends at pos itself.
-  int64_t last = pos - 1;
-  if (got > 0 && tail[got - 1] == '\n') {
-    last = got == 2 && tail[0] == '\r' ? pos - 3 : pos - 2;
-  }
-  return last < 0 ? 0 : findLineStart(reader, last);
+  return stop;
 }
 
-int64_t moveStartBack(LineReader& reader, LineTimes& times, int64_t start, double begin) {
-  std::span<char> line;
-  for (int64_t at = start; at > 0;) {
-    const int64_t previous = previousLineStart(reader, at);
-    if (previous >= at) break;
-    at = previous;
-    reader.seek(at);
-    if (!reader.next(line)) break;
-    double time = 0;
-    if (!times.timeOf(line, time)) continue;
-    if (time < begin) break;
-    start = at;
-  }
-  return start;
+int64_t getposhttp(const ScanContext& scan, LineReader& probe, double target,
+                   const ReadBudget* budget) {
+  return bisect(scan, probe, target, kHttpSearch, budget);
 }
 
-int64_t moveEndOn(LineReader& reader, LineTimes& times, int64_t end, double last) {
-  std::span<char> line;
-  reader.seek(end);
-  while (reader.next(line)) {
-    double time = 0;
-    if (!times.timeOf(line, time)) continue;
-    if (time > last) break;
-    end = reader.position();
-  }
-  return end;
-}
-
-}  // namespace
-
-PeriodSpan findPeriodSpan(const ScanContext& scan, StampLayout layout) {
-  const ScanSettings& settings = scan.settings;
-  const double begin = settings.period.begin;
-  const double end = settings.period.end;
-  const auto search = layout == StampLayout::kHttpLine ? getposhttp : getposlog;
-  LineReader probe(scan.log, kProbeBuffer);
-  PeriodSpan span;
-  span.start = search(scan, probe, begin);
-  span.end = search(scan, probe, end);
-  LineTimes times(layout, settings.currentYear, settings.urlLevel);
-  span.start = moveStartBack(probe, times, span.start, begin);
-  span.end = moveEndOn(probe, times, span.end, end);
-  return span;
+int64_t getposlog(const ScanContext& scan, LineReader& probe, double target,
+                  const ReadBudget* budget) {
+  return bisect(scan, probe, target, kLogSearch, budget);
 }
 
 }  // namespace ornix

@@ -18,14 +18,34 @@ class LineReader;
 // 256 KiB for every probe.
 constexpr size_t kProbeBuffer = 4096;
 
+// How far back the line-start search looks for a line break. Far enough for
+// the longest lines a log has (and a sparse file's holes); a backward search
+// is a memrchr over the page cache, a few milliseconds for this much.
+constexpr int64_t kLongestLineSearch = 4 << 20;
+
+// A limit on what a search may read: once it is spent, the search stops
+// where it stands (and findPeriodSpan reads the whole log instead).
+class ReadBudget {
+ public:
+  virtual ~ReadBudget() = default;
+  virtual bool spent() const = 0;
+};
+
 // The line-start search: the start of the line that contains byte `offset`
 // of reader.source() (the next line's start when `offset` sits on a line
 // break, CR-LF included). A negative offset cannot be sought: the search
 // starts from the reader's position instead. At the end of the bytes the
 // byte before the last one is looked at, so the last line's start comes
-// back. Reads backwards in blocks through the source; the reader's piece
-// position is not moved.
+// back. Reads backwards in blocks through the source, no further than
+// kLongestLineSearch bytes: an offset in a longer line gives the place where
+// the search stopped. The reader's piece position is not moved.
 int64_t findLineStart(LineReader& reader, int64_t offset);
+// The same search, which looks no further back than `floor`: an offset
+// whose line began earlier gives `floor`.
+int64_t findLineStart(LineReader& reader, int64_t offset, int64_t floor);
+
+// A line this long is no line of a log's own making (a crash's tail, a hole).
+constexpr int64_t kLongLine = 64 << 10;
 
 // HTTP log: the start of a line close to the first line stamped at or after
 // `target`, found through `probe` (a reader of scan.log, which must be
@@ -35,7 +55,8 @@ int64_t findLineStart(LineReader& reader, int64_t offset);
 // data in line %d in %s\n" (entry.lineNumber, the log's name), counts in
 // totals.errorCount and is judged by the previous entry.time. entry.line is
 // left empty.
-int64_t getposhttp(const ScanContext& scan, LineReader& probe, double target);
+int64_t getposhttp(const ScanContext& scan, LineReader& probe, double target,
+                   const ReadBudget* budget = nullptr);
 
 // Dial and mail logs: the same search with the timestamp at offset 0 of a
 // probe line (only the timestamp parts, tag and time of scan.entry change)
@@ -45,7 +66,8 @@ int64_t getposhttp(const ScanContext& scan, LineReader& probe, double target);
 // size when a probe read reaches the end of the log, and stops when a pass
 // leaves the window as it was (tiny windows of one- or two-character
 // lines). entry.line is left empty.
-int64_t getposlog(const ScanContext& scan, LineReader& probe, double target);
+int64_t getposlog(const ScanContext& scan, LineReader& probe, double target,
+                  const ReadBudget* budget = nullptr);
 
 // Where a log's lines carry their time: an HTTP line (first "[" of the
 // line, probed by getposhttp), or a dial or mail line (the stamp at the
@@ -67,6 +89,10 @@ struct PeriodSpan {
 // the target, wherever it lies) and a line early at the end. Lines whose
 // time cannot be read are passed over on the way; the moves write no
 // messages and leave scan.entry alone. One probe reader serves it all.
+// A move over more than a few lines (many lines sharing the boundary stamp)
+// goes by bisection over those lines. Whatever the log, positioning reads
+// only a part of what a full read would: past that it gives up and the span
+// is the whole log, read in full (the figures are the same either way).
 PeriodSpan findPeriodSpan(const ScanContext& scan, StampLayout layout);
 
 }  // namespace ornix

@@ -292,5 +292,62 @@ TEST(PositioningTest, SparseLogOver4GiB) {
   EXPECT_EQ(http + static_cast<int64_t>(LineReader::kMaxPiece), reader.position());
 }
 
+// A log's bytes in memory, with the bytes every reader took of them.
+class CountedMemoryLog final : public LogSource {
+ public:
+  explicit CountedMemoryLog(std::string bytes) : LogSource("PATH"), memory_("PATH", std::move(bytes)) {}
+  bool open() override { return true; }
+  int64_t size() const override { return memory_.size(); }
+  size_t readAt(int64_t offset, char* out, size_t count) override {
+    const size_t got = memory_.readAt(offset, out, count);
+    read += static_cast<int64_t>(got);
+    return got;
+  }
+  int64_t read = 0;
+
+ private:
+  MemoryLog memory_;
+};
+
+// Logs that a search cannot narrow: a run of many megabytes without a line
+// break at the end (what a crash or preallocation leaves), and many lines
+// that all share the stamp at the period's start. The span is what a full
+// read of the period gives (the figures are the same), and finding it reads
+// little more than that read would.
+TEST(PositioningTest, PathologicalLogsCostLittleMoreThanAFullRead) {
+  std::vector<int> minutes;
+  for (int minute = 0; minute < 60; ++minute) {
+    for (int copy = 0; copy < 200; ++copy) minutes.push_back(minute);
+  }
+  const std::string lines = makeLog(minutes, true).bytes;
+  std::vector<int> shared(60000, 30);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case kCases[] = {
+      {"a long tail without line breaks", lines + std::string(24 << 20, '\0')},
+      {"every line at the period's start", makeLog(shared, true).bytes},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CountedMemoryLog log(c.bytes);
+    Search search(log);
+    search.settings.period.begin = stamp(30);
+    search.settings.period.end = stamp(40);
+    const PeriodSpan span = findPeriodSpan(search.context(), StampLayout::kHttpLine);
+    const int64_t positioning = log.read;
+    // The span reaches back to the period's first line.
+    const size_t first = c.bytes.find("20:30:00");
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_LE(span.start, static_cast<int64_t>(c.bytes.rfind('\n', first) + 1));
+    const size_t last = c.bytes.rfind("20:40:00");
+    if (last != std::string::npos) {
+      EXPECT_GE(span.end, static_cast<int64_t>(c.bytes.find('\n', last) + 1));
+    }
+    EXPECT_LE(positioning, static_cast<int64_t>(c.bytes.size()) / 8 + (8 << 20));
+  }
+}
+
 }  // namespace
 }  // namespace ornix
