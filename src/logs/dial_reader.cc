@@ -74,7 +74,7 @@ class DialLines {
   [[gnu::cold, gnu::noinline]] static void reportBadLine(const std::string& name,
                                                          const LogEntry& entry,
                                                          ErrorLog& errors) {
-    errors.printf("bad data in line %ld in %s\n", static_cast<long>(entry.lineNumber),
+    errors.printf("bad data in line %lld in %s\n", static_cast<long long>(entry.lineNumber),
                   name.c_str());
   }
 

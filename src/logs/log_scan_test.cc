@@ -23,12 +23,12 @@ struct RecordingLines {
     return entry.line.empty() || entry.line[0] != 'x';
   }
   static void reportBadLine(const std::string& name, const LogEntry& entry, ErrorLog& errors) {
-    errors.printf("bad %s %d\n", name.c_str(), entry.lineNumber);
+    errors.printf("bad %s %lld\n", name.c_str(), static_cast<long long>(entry.lineNumber));
   }
 
   int openings = 0;
   std::vector<std::string> lines;
-  std::vector<int32_t> numbers;
+  std::vector<int64_t> numbers;
 };
 
 TEST(LogScanTest, ReadsCountsAndReportsEveryLine) {
@@ -43,7 +43,7 @@ TEST(LogScanTest, ReadsCountsAndReportsEveryLine) {
   EXPECT_TRUE(scanLog(ScanContext{log, settings, entry, totals, errors}, kRules, handler).opened);
   EXPECT_EQ(1, handler.openings);
   EXPECT_EQ((std::vector<std::string>{"a\n", "x\n", "b"}), handler.lines);
-  EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), handler.numbers);
+  EXPECT_EQ((std::vector<int64_t>{1, 2, 3}), handler.numbers);
   EXPECT_EQ("bad PATH 2\n", errors.text());
   EXPECT_EQ(1, totals.errorCount);
   EXPECT_EQ(6.0, totals.bytesScanned);

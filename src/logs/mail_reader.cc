@@ -50,14 +50,19 @@ struct MailScan {
     const size_t length = std::min(badEntry.line.size(), sizeof text);
     std::memcpy(text, badEntry.line.data(), length);
     badEntry.blanked.restore(text, length);
-    errorLog.printf("bad data in line %ld in %s:\n%.*s\n", static_cast<long>(badEntry.lineNumber),
+    errorLog.printf("bad data in line %lld in %s:\n%.*s\n",
+                    static_cast<long long>(badEntry.lineNumber),
                     name.c_str(), static_cast<int>(length), text);
   }
 
-  // Counts the entry for `key` when the key passes the login filter.
-  void countFor(FixedText<64>& key) {
-    if (!filter.passes(key)) return;
+  // Counts the entry for `key` when the key passes the login filter. False,
+  // counting nothing, when a message count of the user or its group would
+  // leave the 32-bit range: the line is bad data.
+  [[nodiscard]] bool countFor(FixedText<64>& key) {
+    if (!filter.passes(key)) return true;
+    if (!store.countsFit(key.view(), ClientList::kUsers, entry)) return false;
     store.newrec(key.view(), ClientList::kUsers, entry, settings.url, errors);
+    return true;
   }
 
   const Pop3AccountIndex& accounts() const { return *accountIndex; }
@@ -173,8 +178,7 @@ bool countPop3(MailScan& scan, std::string_view line) {
   } else {
     joinKey(entry.loginName, entry.tag.view(), server.view());
   }
-  scan.countFor(entry.loginName);
-  return true;
+  return scan.countFor(entry.loginName);
 }
 
 bool countQueued(MailScan& scan, std::string_view line) {
@@ -186,8 +190,7 @@ bool countQueued(MailScan& scan, std::string_view line) {
   mapSender(sender, scan.addresses, entry);
   entry.smtpRemoteMessages = 1;
   if (!addChecked(scan.totals.relaySentMessages, 1)) return false;
-  scan.countFor(entry.loginName);
-  return true;
+  return scan.countFor(entry.loginName);
 }
 
 bool countRelayed(MailScan& scan, std::string_view line) {
@@ -223,7 +226,7 @@ bool countDelivered(MailScan& scan, std::string_view line) {
   entry.pop3LocalBytes = static_cast<long double>(bytes);
   entry.pop3LocalMessages = 1;
   entry.smtpLocalMessages = 0;
-  scan.countFor(entry.loginName);
+  if (!scan.countFor(entry.loginName)) return false;
 
   FixedText<64> sender;
   if (!from(line, "received from <", 15, rest) || !readWordMinus(rest, 1, sender)) return false;
@@ -232,8 +235,7 @@ bool countDelivered(MailScan& scan, std::string_view line) {
   entry.smtpLocalMessages = users;
   entry.pop3LocalBytes = 0;
   entry.pop3LocalMessages = 0;
-  scan.countFor(entry.loginName);
-  return true;
+  return scan.countFor(entry.loginName);
 }
 
 // One line; false when it is bad data. A line may be of several kinds,

@@ -303,6 +303,25 @@ TEST(MailReaderTest, Pop3LinesCountForTheAccountsMailbox) {
                 otherUser.user("john@pop.isp.net"));
 }
 
+// A count that would take a user's 32-bit message count past its range
+// (the run's total need not: negative counts take it back) makes the line
+// bad data, and it counts nothing for the user.
+TEST(MailReaderTest, AUsersMessageCountCannotWrap) {
+  const auto pop3 = [](std::string messages, std::string_view user) {
+    std::string quoted = "\"";
+    quoted.append(user).append("\"");
+    return with(with(kPop3, "3 messages", messages.append(" messages")), "\"john\"", quoted);
+  };
+  const MailRun run(pop3("2147483647", "john") + pop3("-2147483647", "mary") + pop3("5", "john") +
+                        pop3("1", "mary"),
+                    MailSetup{});
+  EXPECT_EQ(1, run.totals.errorCount);
+  EXPECT_NE(std::string::npos, run.errors.text().find("bad data in line 3 in PATH:"));
+  ASSERT_NE(nullptr, run.user("john@POP.ISP.NET"));
+  EXPECT_EQ(INT32_MAX, run.user("john@POP.ISP.NET")->pop3RemoteMessages);
+  EXPECT_EQ(-2147483646, run.user("mary@POP.ISP.NET")->pop3RemoteMessages);
+}
+
 TEST(MailReaderTest, QueuedLinesCountForTheMappedSender) {
   const MailRun mapped(kQueued, withAddresses(annasAddresses()));
   EXPECT_EQ((std::vector<std::string>{"anna"}), mapped.userNames());

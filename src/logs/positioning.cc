@@ -63,10 +63,11 @@ void judgeProbe(const ScanContext& scan, StampLayout layout) {
     if (httpline(entry, settings.urlLevel, settings.currentYear) != HttpLineResult::kBadData) {
       return;
     }
-    scan.errors.printf("bad data in line %d in %s\n", entry.lineNumber, scan.log.name().c_str());
+    scan.errors.printf("bad data in line %lld in %s\n", static_cast<long long>(entry.lineNumber),
+                       scan.log.name().c_str());
   } else {
     if (decodeTimestamp(entry.line, 0, settings.currentYear, entry)) return;
-    scan.errors.printf("bad data in line %ld in %s\n", static_cast<long>(entry.lineNumber),
+    scan.errors.printf("bad data in line %lld in %s\n", static_cast<long long>(entry.lineNumber),
                        scan.log.name().c_str());
   }
   ++scan.totals.errorCount;

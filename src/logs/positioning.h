@@ -52,7 +52,7 @@ constexpr int64_t kLongLine = 64 << 10;
 // open; its position is moved). Probe lines are parsed as HTTP lines
 // (httpline, with settings.urlLevel and currentYear) into scan.entry, which
 // keeps what the last probe left; a probe that does not convert writes "bad
-// data in line %d in %s\n" (entry.lineNumber, the log's name), counts in
+// data in line %lld in %s\n" (entry.lineNumber, the log's name), counts in
 // totals.errorCount and is judged by the previous entry.time. entry.line is
 // left empty.
 int64_t getposhttp(const ScanContext& scan, LineReader& probe, double target,

@@ -63,7 +63,9 @@ struct LogEntry : TrafficAmounts {
   int32_t minute = 0;
   int32_t second = 0;
   double time = 0;         // the line's timestamp as a date-time
-  int32_t lineNumber = 0;  // lines read so far by the current scan
+  // Lines read so far by the current scan: 64 bits, since a log of billions
+  // of lines is a few hundred gigabytes.
+  int64_t lineNumber = 0;
   // The current line with its line break: points into the line reader's
   // buffer and is valid until the reader's next read. Writable, because the
   // timestamp decoder blanks its separators in place.

@@ -348,6 +348,41 @@ void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& e
   impl_->settle(*ref, list);
 }
 
+namespace {
+
+bool countsFitIn(const TrafficAmounts& record, const TrafficAmounts& entry) {
+  int32_t sum = 0;
+  return !__builtin_add_overflow(record.pop3LocalMessages, entry.pop3LocalMessages, &sum) &&
+         !__builtin_add_overflow(record.pop3RemoteMessages, entry.pop3RemoteMessages, &sum) &&
+         !__builtin_add_overflow(record.smtpLocalMessages, entry.smtpLocalMessages, &sum) &&
+         !__builtin_add_overflow(record.smtpRemoteMessages, entry.smtpRemoteMessages, &sum);
+}
+
+}  // namespace
+
+bool StatsStore::countsFit(std::string_view key, ClientList list, const LogEntry& entry) const {
+  if ((entry.pop3LocalMessages | entry.pop3RemoteMessages | entry.smtpLocalMessages |
+       entry.smtpRemoteMessages) == 0) {
+    return true;
+  }
+  const FoldedCopy<64> folded(key);
+  const RecordRef* ref = impl_->recordList(list).byName.find(folded.view());  // changes nothing
+  if (ref != nullptr && !countsFitIn(*ref->record, entry)) return false;
+  // The group the record is (or would be) linked to: the one that lists it,
+  // else the last.
+  GroupList& groups = impl_->groupList(list);  // find() is not const, and changes nothing
+  if (groups.groups.empty()) return true;
+  const ClientStat* group = nullptr;
+  if (ref != nullptr && ref->record->storeLink.linked) {
+    group = ref->record->storeLink.group;
+  } else if (const Slot* slot = groups.firstSlot.find(folded.view())) {
+    group = groups.groups[slot->group];
+  } else {
+    group = groups.groups.back();
+  }
+  return countsFitIn(*group, entry);
+}
+
 const std::deque<ClientStat>& StatsStore::computers() const { return impl_->computers.records; }
 const std::deque<ClientStat>& StatsStore::users() const { return impl_->users.records; }
 const std::vector<GroupStat*>& StatsStore::userGroups() const { return impl_->userGroups.groups; }

@@ -47,6 +47,11 @@ class StatsStore {
   void newrec(std::string_view key, ClientList list, const LogEntry& entry, bool collectSites,
               ErrorLog& errors);
 
+  // False when counting `entry` under `key` in `list` (newrec) would take a
+  // 32-bit message count of the record or of its group past its range; the
+  // reader then treats the line as bad data, and nothing is counted.
+  bool countsFit(std::string_view key, ClientList list, const LogEntry& entry) const;
+
   const std::deque<ClientStat>& computers() const;
   const std::deque<ClientStat>& users() const;
   // The groups in the order of the sections of their file.
