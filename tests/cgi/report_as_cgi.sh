@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# The HTML report as a CGI program behind a real web server. Usage:
-#   report_as_cgi.sh ORNIX_BINARY EXAMPLES_DIR
+# The HTML report as a CGI program behind a real web server, set up as
+# docs/cgi.md says: its settings lines, its wrapper and its lighttpd lines
+# are taken from that page word for word (only the folders become the
+# test's own). Usage:
+#   report_as_cgi.sh ORNIX_BINARY EXAMPLES_DIR CGI_DOC
 # Starts lighttpd with mod_cgi on 127.0.0.1 and a free port, with its own
-# configuration in a temporary folder, serving a script that runs the
-# analyser with the word cgi on the sample logs; fetches the page over HTTP
-# and checks the status, the Content-type and that the body is the page the
-# program writes to standard output. The server is stopped by its own PID.
-# Exit status 77 (skipped) only when lighttpd is not installed.
+# configuration in a temporary folder; fetches the page over HTTP and checks
+# the status, the Content-type and that the body is the page the wrapper
+# writes to standard output, then follows a link of the page to a detail
+# page, served as the file the run wrote beside the script. The server is
+# stopped by its own PID. Exit status 77 (skipped) only when lighttpd is not
+# installed.
 set -u
 binary=$1
 examples=$2
+doc=$3
 
 server=$(command -v lighttpd || true)
 [ -z "$server" ] && [ -x /usr/sbin/lighttpd ] && server=/usr/sbin/lighttpd
@@ -26,35 +31,42 @@ cleanup() {
 }
 trap cleanup EXIT
 chmod 755 "$work"
-mkdir -p "$work/bin" "$work/logs" "$work/www" "$work/out" "$work/server"
-chmod 777 "$work/out" "$work/server"
+mkdir -p "$work/bin" "$work/etc" "$work/logs" "$work/www/traffic" "$work/server"
+chmod 777 "$work/www/traffic" "$work/server"
 
-# The program with its settings beside it, as an installation has them; the
-# copies keep the test independent of the build tree's permissions.
+# A block of the page between its <!-- NAME --> and <!-- /NAME --> lines,
+# without the indent that makes it code, with the page's folders moved into
+# the test's.
+fromDoc() {
+  sed -n "/^<!-- $1 -->\$/,/^<!-- \/$1 -->\$/p" "$doc" | sed '1d;$d' | sed 's/^    //' |
+    sed -e "s|/usr/local/bin/ornix|$work/bin/ornix|g" -e "s|/etc/ornix/|$work/etc/|g" \
+        -e "s|/var/www/traffic/|$work/www/traffic/|g"
+}
+for block in cgi-settings cgi-wrapper cgi-lighttpd; do
+  [ -n "$(fromDoc "$block")" ] || { echo "FAIL: $doc has no block $block"; exit 1; }
+done
+
+# The program and the sample logs, as an installation has them; the copies
+# keep the test independent of the build tree's permissions.
 cp "$binary" "$work/bin/ornix"
 cp "$examples"/*.log "$work/logs/" 2>/dev/null
 for group in users.ini ip.ini mail.ini pop3.reg; do
-  [ -f "$examples/$group" ] && cp "$examples/$group" "$work/bin/"
+  [ -f "$examples/$group" ] && cp "$examples/$group" "$work/etc/"
 done
-cat >"$work/bin/ornix.ini" <<INI
-[global]
-LogDirectory=$work/logs/
-outputDirectory=$work/out/
-ServerName=Office gateway
-[report]
-begin=01.12.2026 00:00:00
-end=31.12.2026 23:59:59
-url=0
-INI
-cat >"$work/www/report.cgi" <<CGI
-#!/bin/sh
-TZ=UTC LC_ALL=C SOURCE_DATE_EPOCH=1797849000 exec "$work/bin/ornix" cgi error=/dev/null
-CGI
-chmod -R a+rX "$work/bin" "$work/logs" "$work/www"
-chmod 755 "$work/www/report.cgi"
+# The page's settings lines, with what the sample data needs beside them in
+# the same sections (a section is read only where it first stands).
+fromDoc cgi-settings | sed -e "/^\[global\]\$/a LogDirectory=$work/logs/\nServerName=Office gateway" \
+  -e '/^\[report\]$/a begin=01.12.2026 00:00:00\nend=31.12.2026 23:59:59' >"$work/etc/ornix.ini"
+fromDoc cgi-wrapper >"$work/www/traffic/report.cgi"
+chmod -R a+rX "$work/bin" "$work/etc" "$work/logs" "$work/www"
+chmod 755 "$work/www/traffic/report.cgi"
+# The run's clock and zone, for the server's runs and the direct one alike.
+export TZ=UTC LC_ALL=C SOURCE_DATE_EPOCH=1797849000
 
 # What the program writes when it is run directly.
-env -i "$work/www/report.cgi" >"$work/direct.out" 2>"$work/direct.err"
+env -i TZ=UTC LC_ALL=C SOURCE_DATE_EPOCH=1797849000 "$work/www/traffic/report.cgi" \
+  >"$work/direct.out" 2>"$work/direct.err"
+rm -f "$work/www/traffic/"*.htm  # the server's run writes them again
 header=$'Content-type: text/html\n\n'
 if [ "$(head -c ${#header} "$work/direct.out")" != "${header%$'\n\n'}" ]; then
   echo "FAIL: the page does not begin with the CGI header"; exit 1
@@ -90,15 +102,18 @@ fetch() {  # GET $1 into $work/headers and $work/body
 started=""
 for attempt in 1 2 3 4 5 6 7 8 9 10; do
   port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
-  cat >"$work/lighttpd.conf" <<CONF
+  {
+    cat <<CONF
 server.document-root = "$work/www"
 server.bind = "127.0.0.1"
 server.port = $port
 server.errorlog = "$work/server/error.log"
-server.modules = ("mod_cgi")
-cgi.assign = (".cgi" => "")
+server.modules = ("mod_setenv")
+setenv.add-environment = ("TZ" => "UTC", "LC_ALL" => "C", "SOURCE_DATE_EPOCH" => "1797849000")
 $user_line
 CONF
+    fromDoc cgi-lighttpd
+  } >"$work/lighttpd.conf"
   "$server" -D -f "$work/lighttpd.conf" >"$work/server.out" 2>&1 &
   pid=$!
   for wait in $(seq 50); do
@@ -115,7 +130,7 @@ fi
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-if ! fetch "http://127.0.0.1:$port/report.cgi"; then
+if ! fetch "http://127.0.0.1:$port/traffic/report.cgi"; then
   fail "no answer from the server"
 else
   status=$(head -1 "$work/headers" | tr -d '\r')
@@ -126,11 +141,24 @@ else
     fail "the served page differs from the program's standard output"
     diff "$work/expected.body" "$work/body" | head -20
   }
+  # A name of the page opens its detail page: the file the run wrote.
+  link=$(grep -o 'href="[^"#]*\.htm"' "$work/body" | head -n 1 | sed 's/^href="//; s/"$//')
+  cp "$work/body" "$work/main.body"
+  if [ -z "$link" ]; then
+    fail "the page links to no detail page"
+  elif ! fetch "http://127.0.0.1:$port/traffic/$link"; then
+    fail "no answer for the detail page $link"
+  else
+    status=$(head -1 "$work/headers" | tr -d '\r')
+    case "$status" in HTTP/1.?" 200"*) ;; *) fail "detail page $link: status $status";; esac
+    file=$(printf '%b' "${link//%/\\x}")
+    cmp -s "$work/www/traffic/$file" "$work/body" || fail "detail page $link differs from its file"
+  fi
 fi
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
 if [ $failures -ne 0 ]; then
   cat "$work/server.out" "$work/server/error.log" 2>/dev/null
   exit 1
 fi
-echo "served $(wc -c <"$work/body") bytes on 127.0.0.1:$port, the same as standard output"
+echo "served $(wc -c <"$work/main.body") bytes on 127.0.0.1:$port, the same as standard output, and the detail page $link"
 exit 0
