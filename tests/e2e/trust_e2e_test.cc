@@ -189,6 +189,21 @@ TEST(TrustE2eTest, AnOutputFolderThatCannotBeMadeFailsTheRunAtOnce) {
   }
 }
 
+// A bad line is copied to the error log as the log has it, to be found
+// there with grep.
+TEST(TrustE2eTest, TheErrorLogCopiesABadLineAsTheLogHasIt) {
+  TempFolder dir;
+  writeSettings(dir);
+  const std::string bad =
+      "10.0.0.1 - anna [2015-05-18T10:00:00Z] \"GET http://a/ HTTP/1.1\" 200 5";
+  writeFile(dir.file("http.log"),
+            line("10.0.0.1", "anna", "18/May/2015:10:00:00", "GET http://a/", "1024") + bad + "\n");
+  const RunResult r = runOrnix({"ini=" + dir.file("ornix.ini")}, dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("bad data in " + dir.file("http.log") + ":" + bad + "\n\n",
+            readFile(dir.file("errors.log")));
+}
+
 // A log that cannot be opened is a failure that standard error names; the
 // report is still written, and counts it among the errors.
 TEST(TrustE2eTest, ALogThatCannotBeOpenedFailsTheRun) {
