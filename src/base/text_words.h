@@ -64,6 +64,22 @@ inline void moveShortText(char* to, const char* from, std::size_t n) {
   }
 }
 
+// The last byte `c` of the `n` bytes at `p`, or nullptr: memrchr, which not
+// every C library has, a word at a time.
+inline const char* findLastByte(const char* p, std::size_t n, char c) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  while (n >= 8) {
+    const uint64_t x = loadWord(p + n - 8) ^ pattern;
+    if (((x - kOnes) & ~x & (kOnes * 0x80)) != 0) break;  // a byte of the word is c
+    n -= 8;
+  }
+  while (n > 0) {
+    if (p[--n] == c) return p + n;
+  }
+  return nullptr;
+}
+
 // a == b, for short texts without a call.
 inline bool sameText(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();

@@ -49,5 +49,17 @@ TEST(TextWordsTest, PartialWordsAndEquality) {
   }
 }
 
+TEST(TextWordsTest, FindLastByteAsABackwardWalk) {
+  const std::string text = "a\nbc\n\x80\xff\n0123456789abcdef\n\nxyz";
+  for (size_t n = 0; n <= text.size(); ++n) {
+    for (const char c : {'\n', 'a', '\xff', 'q'}) {
+      const size_t expected = text.substr(0, n).rfind(c);
+      const char* found = findLastByte(text.data(), n, c);
+      ASSERT_EQ(expected == std::string::npos ? nullptr : text.data() + expected, found)
+          << n << " " << int(c);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ornix

@@ -1,9 +1,8 @@
 #include "logs/positioning.h"
 
-#include <string.h>  // memrchr
-
 #include <algorithm>
 
+#include "base/text_words.h"
 #include "logs/http_line.h"
 #include "logs/line_reader.h"
 #include "logs/timestamp.h"
@@ -145,9 +144,7 @@ int64_t findLineStart(LineReader& reader, int64_t offset, int64_t floor) {
   for (int64_t end = at; end > stop;) {
     const int64_t from = std::max<int64_t>(stop, end - static_cast<int64_t>(sizeof block));
     const size_t got = source.readAt(from, block, static_cast<size_t>(end - from));
-    if (const void* lf = memrchr(block, '\n', got)) {
-      return from + (static_cast<const char*>(lf) - block) + 1;
-    }
+    if (const char* lf = findLastByte(block, got, '\n')) return from + (lf - block) + 1;
     if (got < static_cast<size_t>(end - from)) break;  // a read that failed: no line break
     end = from;
   }

@@ -20,7 +20,8 @@ constexpr size_t kProbeBuffer = 4096;
 
 // How far back the line-start search looks for a line break. Far enough for
 // the longest lines a log has (and a sparse file's holes); a backward search
-// is a memrchr over the page cache, a few milliseconds for this much.
+// is a fast backward search over the page cache, a few milliseconds for this
+// much.
 constexpr int64_t kLongestLineSearch = 4 << 20;
 
 // A limit on what a search may read: once it is spent, the search stops
