@@ -31,7 +31,10 @@ namespace {
 }
 
 // "%LG" at p: white space, then the longest number strtold would take.
-bool readAmount(const char* p, const char* end, long double& value) {
+// `whole` gets the amount as a whole number when it is one within 64 bits;
+// otherwise `isWhole` becomes false.
+bool readAmount(const char* p, const char* end, long double& value, int64_t& whole64,
+                bool& isWhole) {
   while (p < end && isAsciiSpace(*p)) ++p;
   // A plain run of up to 19 digits is exact in a uint64 and in a long
   // double alike: the common case needs no strtold.
@@ -45,11 +48,24 @@ bool readAmount(const char* p, const char* end, long double& value) {
                                        ((*d == 'x' || *d == 'X') && d - p == 1 && *p == '0'));
     if (!continues) {
       value = static_cast<long double>(whole);
+      if (whole <= static_cast<uint64_t>(INT64_MAX)) {
+        whole64 = static_cast<int64_t>(whole);
+      } else {
+        isWhole = false;
+      }
       return true;
     }
   }
   if (p == end) return false;
-  return readAmountSlow(p, end, value);
+  if (!readAmountSlow(p, end, value)) return false;
+  // Signs, exponents, hex: whole all the same when the value is.
+  constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
+  if (value > -kLimit && value < kLimit && static_cast<long double>(static_cast<int64_t>(value)) == value) {
+    whole64 = static_cast<int64_t>(value);
+  } else {
+    isWhole = false;
+  }
+  return true;
 }
 
 struct Request {
@@ -148,9 +164,12 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
 
   if (!decodeTimestamp(entry.line, i, currentYear, entry)) return HttpLineResult::kBadData;
 
+  // An HTTP line carries one amount, received or sent; with none it is 0.
+  entry.amountsWhole = true;
   const size_t lastBlank = text.rfind(' ');
   if (lastBlank != std::string_view::npos) {
-    readAmount(s + lastBlank, s + n, request.post ? entry.sent : entry.received);
+    readAmount(s + lastBlank, s + n, request.post ? entry.sent : entry.received,
+               request.post ? entry.whole.sent : entry.whole.received, entry.amountsWhole);
   }
   if (request.post) return HttpLineResult::kOk;  // a POST line leaves the site alone
 

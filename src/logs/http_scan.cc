@@ -48,10 +48,7 @@ class HttpLines {
     if (result == HttpLineResult::kNoBracket) return true;
     if (result == HttpLineResult::kBadData) return false;
     if (!period_.contains(entry.time)) return true;
-    // Adding a zero leaves a total as it is: a total starts at +0, and a sum
-    // is -0 only when both terms are.
-    if (!isZeroAmount(entry.received)) totals_.totalReceived += entry.received;
-    if (!isZeroAmount(entry.sent)) totals_.totalSent += entry.sent;
+    addToTotals(entry);
     if (!ipFilter_.passes(entry.clientAddress.view()) ||
         !loginFilter_.passes(entry.loginName.view())) {
       return true;
@@ -65,6 +62,14 @@ class HttpLines {
       return false;
     }
     return true;
+  }
+
+  // The totals summed as integers go into the run's 80-bit totals; call once
+  // the log is read.
+  void finish() {
+    if (sums80_) return;
+    totals_.totalReceived += static_cast<long double>(wholeReceived_);
+    totals_.totalSent += static_cast<long double>(wholeSent_);
   }
 
   // Out of line: bad lines are rare, and the loop stays small without this.
@@ -87,9 +92,35 @@ class HttpLines {
   const bool collectSites_;
   const Filter ipFilter_;
   const Filter loginFilter_;
+  // The run's HTTP totals, summed as the store sums a record (StoreLink):
+  // exactly in 64 bits while every amount is whole and the sums stay in
+  // range, from then on in 80 bits, which start from those exact sums.
+  void addToTotals(const LogEntry& entry) {
+    int64_t received = 0;
+    int64_t sent = 0;
+    if (!sums80_ && entry.amountsWhole &&
+        !__builtin_add_overflow(wholeReceived_, entry.whole.received, &received) &&
+        !__builtin_add_overflow(wholeSent_, entry.whole.sent, &sent)) {
+      wholeReceived_ = received;
+      wholeSent_ = sent;
+      return;
+    }
+    if (!sums80_) {
+      finish();
+      sums80_ = true;
+    }
+    // Adding a zero leaves a total as it is: a total starts at +0, and a sum
+    // is -0 only when both terms are.
+    if (!isZeroAmount(entry.received)) totals_.totalReceived += entry.received;
+    if (!isZeroAmount(entry.sent)) totals_.totalSent += entry.sent;
+  }
+
   StatsStore& store_;
   RunTotals& totals_;
   ErrorLog& errors_;
+  int64_t wholeReceived_ = 0;
+  int64_t wholeSent_ = 0;
+  bool sums80_ = false;
 };
 
 // The probes print the line number the reader before left.
@@ -105,7 +136,9 @@ HttpLineResult getrectavrin(LogEntry& entry, int32_t urlLevel, int currentYear) 
 LogRead scanHttpLog(LogSource& log, const ScanSettings& settings, LogEntry& entry,
                     StatsStore& store, RunTotals& totals, ErrorLog& errors) {
   HttpLines lines(settings, store, totals, errors);
-  return scanLog(ScanContext{log, settings, entry, totals, errors}, kHttpRules, lines);
+  const LogRead read = scanLog(ScanContext{log, settings, entry, totals, errors}, kHttpRules, lines);
+  lines.finish();
+  return read;
 }
 
 }  // namespace ornix

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <cstdlib>
+
+#include <cmath>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -39,11 +45,13 @@ class HttpScanTest : public ::testing::Test {
   void scan(const std::string& bytes, StatsStore& store, RunTotals& totals, ErrorLog& errors) {
     MemoryLog log("PATH", bytes);
     scanHttpLog(log, settings_.scan, entry_, store, totals, errors);
+    store.finishScans();  // as a run does once the logs are read
   }
   // A scan of the file at `path`.
   void scanFile(const std::string& path) {
     FileLog log(path);
     scanHttpLog(log, settings_.scan, entry_, store_, totals_, errors_);
+    store_.finishScans();
   }
 
   std::vector<std::string> names(const std::deque<ClientStat>& records) const {
@@ -278,6 +286,50 @@ TEST_F(HttpScanTest, OnlyGetLinesFileSites) {
     const std::vector<std::string> expected =
         url == 1 ? std::vector<std::string>{"http://a/", "http://d/"} : std::vector<std::string>{};
     EXPECT_EQ(expected, sites);
+  }
+}
+
+// The totals and records sum whole amounts as integers and switch to 80 bits
+// at the first amount that is not one (or a sum that would leave 64 bits):
+// the figures are those of an 80-bit sum of every amount in order, bit for
+// bit. The reference below is that sum, as the program always made it.
+TEST_F(HttpScanTest, WholeAndEightyBitSumsGiveTheSameFigures) {
+  const std::vector<std::vector<const char*>> kCases = {
+      {"1", "2", "3"},
+      {"9007199254740993", "9007199254740993", "1"},  // past 2^53: exact only as integers or 80 bits
+      {"9223372036854775807", "1", "2"},              // a sum beyond 2^63
+      {"9223372036854775808", "5"},                   // 2^63: no 64-bit integer
+      {"18446744073709551616", "18446744073709551616", "3"},  // 2^64
+      {"-9223372036854775807", "-9223372036854775807", "7"},
+      {"1.5", "2", "3"},
+      {"2", "3", "0.25"},  // a fraction late
+      {"-5", "3", "-0"},
+      {"0x10", "1e3", "1E2"},
+      {"inf", "nan", "-", "12"},  // no numbers: 0
+      {"99999999999999999999999", "1"},
+  };
+  for (const auto& amounts : kCases) {
+    SCOPED_TRACE(amounts[0]);
+    std::string log;
+    long double expected = 0;
+    for (const char* amount : amounts) {
+      for (const char* request : {"GET http://a/", "POST http://a/"}) {
+        log += httpLine("10.0.0.2", "anna", 5, 12, request, amount);
+      }
+      char* stop = nullptr;
+      const long double value = std::strtold(amount, &stop);
+      if (stop != amount && std::isfinite(value) && value != 0) expected += value;
+    }
+    StatsStore store;
+    RunTotals totals;
+    ErrorLog errors;
+    scan(log, store, totals, errors);
+    EXPECT_EQ(0, std::memcmp(&expected, &totals.totalReceived, 10));
+    EXPECT_EQ(0, std::memcmp(&expected, &totals.totalSent, 10));
+    ASSERT_EQ(1u, store.users().size());
+    EXPECT_EQ(0, std::memcmp(&expected, &store.users()[0].received, 10));
+    EXPECT_EQ(0, std::memcmp(&expected, &store.users()[0].sent, 10));
+    EXPECT_EQ(0, std::memcmp(&expected, &store.computers()[0].received, 10));
   }
 }
 

@@ -221,7 +221,7 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
   visit("siteB/", 204800);
   visit("SITEA/", 999999);  // a later visit adds to the first one
   visit("javascript:alert(1)", 2048);
-  store.finishSites();
+  store.finishScans();
   RunTotals totals;
   RunSettings settings = exampleSettings(folder.path());
   for (const int32_t url : {1, 0}) {

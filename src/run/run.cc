@@ -138,7 +138,7 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     tell(httpLog, scanHttpLog(httpLog, scan, run.entry, run.store, run.totals, *errors));
   }
 
-  run.store.finishSites();
+  run.store.finishScans();
   // The dial list is in name order already: parsedial sorts it.
   run.store.sortGroupMembers(settings.report.sortOrder);
 

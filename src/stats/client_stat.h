@@ -16,7 +16,7 @@ namespace ornix {
 // table, see StatsStore::siteText) and the sum of the byte counts of the
 // entries that filed it, each truncated to a whole number, the sum held at
 // the 64-bit range. The store keeps the running sums with the site and sets
-// `bytes` in StatsStore::finishSites. The reports print that number as the
+// `bytes` in StatsStore::finishScans. The reports print that number as the
 // 15-digit zero-padded text "%015lld".
 struct SiteVisit {
   uint32_t site = 0;
@@ -34,6 +34,15 @@ struct StoreLink {
   uint32_t memberIndex = 0;
   bool linked = false;
   bool nameFolded = false;
+  // The record's received and sent bytes as exact 64-bit sums, while every
+  // entry it counted was whole (LogEntry::amountsWhole) and the sums stayed
+  // in range; then `sums80` is false and the 80-bit fields hold nothing of
+  // them until StatsStore::finishScans. From the first other entry on, the
+  // record sums in its 80-bit fields, which start from these sums (exact,
+  // so the figures are those an 80-bit sum of every entry gives).
+  int64_t wholeReceived = 0;
+  int64_t wholeSent = 0;
+  bool sums80 = false;
 };
 
 struct ClientStat : TrafficAmounts {

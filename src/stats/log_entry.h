@@ -47,6 +47,15 @@ struct BlankedBytes {
   }
 };
 
+// The HTTP byte counts of the current line as whole numbers, beside their
+// 80-bit values: sums of whole numbers are exact in 64 bits while they stay
+// in range, and adding them as integers costs far less. Valid only while
+// LogEntry::amountsWhole is set.
+struct WholeAmounts {
+  int64_t received = 0;
+  int64_t sent = 0;
+};
+
 struct LogEntry : TrafficAmounts {
   // HTTP: the first token of the line; room for the longest textual IPv6
   // address (45 characters).
@@ -56,6 +65,11 @@ struct LogEntry : TrafficAmounts {
   // True only while the current line is a GET line that set `site`; the
   // store files a visited site only then.
   bool siteSet = false;
+  // True while the line's amounts are all in `whole`: an HTTP line whose byte
+  // count is a whole number within 64 bits (or none). The HTTP parser sets
+  // it; every other line leaves it false, and is summed in 80 bits.
+  bool amountsWhole = false;
+  WholeAmounts whole;
   int32_t day = 0;
   int32_t month = 0;  // 1..12, or 0 for an unknown month word
   int32_t year = 0;
@@ -81,6 +95,8 @@ struct LogEntry : TrafficAmounts {
     // string instruction that costs more to start than this whole clear.
     std::memcpy(static_cast<TrafficAmounts*>(this), &kNoAmounts, sizeof kNoAmounts);
     siteSet = false;
+    amountsWhole = false;
+    whole = WholeAmounts{};
   }
 };
 

@@ -206,8 +206,34 @@ void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, Error
   }
 }
 
+// From the exact 64-bit sums to the 80-bit fields, for good.
+[[gnu::noinline]] void sumIn80Bits(ClientStat& record) {
+  StoreLink& link = record.storeLink;
+  record.received = static_cast<long double>(link.wholeReceived);
+  record.sent = static_cast<long double>(link.wholeSent);
+  link.sums80 = true;
+}
+
 void StatsStore::Impl::accountEntry(ClientStat& record, bool existing, const LogEntry& entry,
                                     bool collectSites, ErrorLog& errors) {
+  StoreLink& link = record.storeLink;
+  // Whole amounts add as integers: exact, as an 80-bit sum of them is while
+  // it stays below 2^64 in magnitude, and they stop at 2^63.
+  int64_t received = 0;
+  int64_t sent = 0;
+  if (!link.sums80 && entry.amountsWhole &&
+      !__builtin_add_overflow(link.wholeReceived, entry.whole.received, &received) &&
+      !__builtin_add_overflow(link.wholeSent, entry.whole.sent, &sent)) {
+    link.wholeReceived = received;
+    link.wholeSent = sent;
+    if (collectSites && entry.siteSet) fileSite(record, entry, errors);
+    return;
+  }
+  if (!link.sums80) {
+    // The record's sums of the entries before this one, in 80 bits.
+    sumIn80Bits(record);
+    existing = true;  // its 80-bit fields now hold what it counted so far
+  }
   if (existing) {
     addAmounts(record, entry);
   } else {
@@ -395,9 +421,10 @@ std::string_view StatsStore::siteText(uint32_t site) const {
                                         : std::string_view();
 }
 
-void StatsStore::finishSites() {
+void StatsStore::finishScans() {
   const auto finish = [this](std::deque<ClientStat>& records) {
     for (ClientStat& record : records) {
+      if (!record.storeLink.sums80) sumIn80Bits(record);
       for (SiteVisit& visit : record.sites) {
         const int64_t* sum =
             impl_->visitorsOfSite[impl_->foldedSites[visit.site]].find(record.storeLink.id);

@@ -61,10 +61,13 @@ class StatsStore {
   // The text of a site id of SiteVisit.
   std::string_view siteText(uint32_t site) const;
 
-  // Sets the byte sum of every visited site of every record (SiteVisit::bytes)
-  // from the running sums the store keeps with the sites. Call once the logs
-  // are read, before the records' sites are looked at.
-  void finishSites();
+  // Settles what the store sums on the way: every record's received and sent
+  // bytes in its 80-bit fields (from the exact 64-bit sums of whole amounts,
+  // see StoreLink), and the byte sum of every visited site of every record
+  // (SiteVisit::bytes) from the running sums kept with the sites. Call once
+  // the logs are read, before the records are looked at; calling it again
+  // changes nothing, and records may be counted after it.
+  void finishScans();
 
   // Sorts the members of every group by `sortOrder` (kTraffic: received,
   // largest first; kName: name, byte-wise ascending; kNone: nothing).

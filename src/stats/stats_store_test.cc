@@ -38,11 +38,11 @@ class StatsStoreTest : public testing::Test {
 
   // A record as the reports see it, once the logs are read.
   const ClientStat& user(size_t i) {
-    store_.finishSites();
+    store_.finishScans();
     return store_.users()[i];
   }
   const GroupStat& userGroup(size_t i) {
-    store_.finishSites();
+    store_.finishScans();
     return *store_.userGroups()[i];
   }
 

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   totals.relaySentBytes = 2300;
   totals.relaySentMessages = 1;
   totals.bytesScanned = 4096;
-  store.finishSites();
+  store.finishScans();
   store.sortGroupMembers(settings.report.sortOrder);
 
   ornix::DialConnections dials(1);

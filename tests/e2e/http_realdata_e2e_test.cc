@@ -72,6 +72,7 @@ TEST(HttpRealDataE2eTest, ScanTotalsEqualTheByteColumn) {
   EXPECT_EQ(sums.received, totals.totalReceived);
   EXPECT_EQ(sums.sent, totals.totalSent);
   long double counted = 0;
+  store.finishScans();
   for (const ClientStat& computer : store.computers()) counted += computer.received;
   EXPECT_EQ(sums.received, counted);
 }
