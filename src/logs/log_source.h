@@ -73,6 +73,35 @@ class FileLog final : public LogSource {
   std::string failure_;
 };
 
+// Another source's bytes, passed through; each read is told to a watcher
+// (once per block a reader fetches, never per line), e.g. for a progress
+// display.
+class WatchedLog final : public LogSource {
+ public:
+  // Told the offset just past the bytes of each read.
+  class Watcher {
+   public:
+    virtual ~Watcher() = default;
+    virtual void readUpTo(int64_t offset) = 0;
+  };
+
+  WatchedLog(LogSource& log, Watcher& watcher)
+      : LogSource(log.name()), log_(log), watcher_(watcher) {}
+  bool open() override { return log_.open(); }
+  std::string openFailure() const override { return log_.openFailure(); }
+  bool seekable() const override { return log_.seekable(); }
+  int64_t size() const override { return log_.size(); }
+  size_t readAt(int64_t offset, char* out, size_t count) override {
+    const size_t got = log_.readAt(offset, out, count);
+    watcher_.readUpTo(offset + static_cast<int64_t>(got));
+    return got;
+  }
+
+ private:
+  LogSource& log_;
+  Watcher& watcher_;
+};
+
 // A log held in memory; it always opens.
 class MemoryLog final : public LogSource {
  public:

@@ -14,6 +14,8 @@
 #include "logs/log_source.h"
 #include "logs/mail_reader.h"
 #include "platform/paths.h"
+#include "platform/terminal.h"
+#include "run/progress.h"
 #include "report/html_report.h"
 #include "report/report_model.h"
 #include "report/text_report.h"
@@ -123,19 +125,32 @@ int runMain(std::span<const std::string> words, const Environment& env) {
           printable(log.name()).c_str());
     }
   };
+  // A scan of a large log tells its progress, on a terminal only.
+  ProgressMeter progress(env.err, isTerminal(env.err), steadySeconds);
+  const auto read = [&](const FixedText<255>& path, const auto& reader) {
+    FileLog file(path.str());
+    WatchedLog log(file, progress);
+    progress.begin(log);
+    const LogRead result = reader(log);
+    progress.end();
+    tell(log, result);
+  };
   if (scan.mail) {
     const std::unique_ptr<Pop3AccountSource> pop3Accounts = platformPop3Source(settings);
-    FileLog mailLog(settings.maillog.str());
-    tell(mailLog, parsemail(mailLog, scan, run.mailAddressMap, *pop3Accounts, run.entry,
-                            run.store, run.totals, *errors));
+    read(settings.maillog, [&](LogSource& log) {
+      return parsemail(log, scan, run.mailAddressMap, *pop3Accounts, run.entry, run.store,
+                       run.totals, *errors);
+    });
   }
   if (scan.dial) {
-    FileLog dialLog(settings.diallog.str());
-    tell(dialLog, parsedial(dialLog, scan, run.entry, run.dialConnections, run.totals, *errors));
+    read(settings.diallog, [&](LogSource& log) {
+      return parsedial(log, scan, run.entry, run.dialConnections, run.totals, *errors);
+    });
   }
   if (scan.http) {
-    FileLog httpLog(settings.httplog.str());
-    tell(httpLog, scanHttpLog(httpLog, scan, run.entry, run.store, run.totals, *errors));
+    read(settings.httplog, [&](LogSource& log) {
+      return scanHttpLog(log, scan, run.entry, run.store, run.totals, *errors);
+    });
   }
 
   run.store.finishScans();

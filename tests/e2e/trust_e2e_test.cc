@@ -273,6 +273,35 @@ TEST(TrustE2eTest, ALogOnAPipeIsReadToItsEnd) {
   }
 }
 
+// A long scan shows its progress on a terminal, in one line that it clears
+// at the end; the report itself is untouched. (A log fed slowly through a
+// pipe makes a scan that lasts, without a large file.)
+TEST(TrustE2eTest, ALongScanShowsItsProgressOnATerminal) {
+  if (targetIsWindows()) GTEST_SKIP() << "a pseudo-terminal is a POSIX test";
+  TempFolder dir;
+  writeSettings(dir);
+  std::string log;
+  for (int i = 0; i < 200; ++i) {
+    log += line("10.0.0.1", "anna", "18/May/2015:10:00:00", "GET http://a/", "1024");
+  }
+  writeFile(dir.file("http.log"), log);
+  const std::string ornix = "\"" ORNIX_BINARY "\" ini=" + dir.file("ornix.ini") + " httplog=-";
+  const std::string slowly = "(head -c 300 http.log; sleep 1.6; tail -c +301 http.log)";
+  // `script` gives the command a terminal, and passes on what it writes there.
+  const RunResult r = runProgram(
+      "/usr/bin/script",
+      {"-qec", slowly + " | " + ornix + " >report.txt", "/dev/null"}, dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos, r.out.find("\rornix: reading -: ")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find(" MB/s")) << r.out;
+  const std::string shown = r.out.substr(r.out.rfind("\rornix: reading"));
+  const size_t width = shown.find('\r', 1) - 1;
+  EXPECT_NE(std::string::npos, r.out.find("\r" + std::string(width, ' ') + "\r")) << r.out;
+  const std::string report = readFile(dir.file("report.txt"));
+  EXPECT_NE(std::string::npos, report.find("Summary proxy traffic"));
+  EXPECT_EQ(std::string::npos, report.find("reading"));
+}
+
 // A report that cannot be written is a failure; a reader that stops
 // reading (ornix | head) is not.
 TEST(TrustE2eTest, AReportThatCannotBeWrittenFailsTheRun) {
