@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include <cstdlib>
-
 #include <cmath>
-
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/date_time.h"
@@ -203,6 +202,59 @@ TEST_F(HttpScanTest, AReadThatFailsEndsTheScan) {
   EXPECT_EQ(1, entry_.lineNumber);
   EXPECT_EQ(10, totals_.totalReceived);
   EXPECT_EQ(0, totals_.errorCount);
+}
+
+// A log the router writes on or a careless copy cuts while the scan reads
+// it: the scan reads the file as it was when it was opened (lines appended
+// later belong to the next run), or up to where it now ends.
+TEST_F(HttpScanTest, ALogThatChangesWhileItIsReadEndsTheScanCleanly) {
+  const std::string first = httpLine("10.0.0.2", "anna", 5, 11, "GET http://a/", "10");
+  const std::string second = httpLine("10.0.0.2", "anna", 5, 12, "GET http://a/", "200");
+  struct ChangingLog final : LogSource {
+    ChangingLog(const std::string& path, std::function<void()> changeOnFirstRead)
+        : LogSource(path), file(path), change(std::move(changeOnFirstRead)) {}
+    bool open() override { return file.open(); }
+    int64_t size() const override { return file.size(); }
+    size_t readAt(int64_t offset, char* out, size_t count) override {
+      if (change) std::exchange(change, nullptr)();  // once the size is known
+      return file.readAt(offset, out, count);
+    }
+    FileLog file;
+    std::function<void()> change;
+  };
+  struct Case {
+    const char* name;
+    std::string after;  // the file's bytes from the first read on
+    int64_t lines;
+    int64_t received;
+    int64_t errorCount;
+  };
+  const std::vector<Case> cases = {
+      {"grows", first + second + second, 2, 210, 0},
+      {"shrinks to a line and a half", first + second.substr(0, 20), 2, 10, 1},
+      {"is emptied", "", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempFolder dir;
+    const std::string path = dir.file("http.log");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs((first + second).c_str(), f);
+    std::fclose(f);
+    StatsStore store;
+    RunTotals totals;
+    ErrorLog errors;
+    LogEntry entry;
+    ChangingLog log(path, [&] {
+      std::FILE* g = std::fopen(path.c_str(), "wb");
+      std::fwrite(c.after.data(), 1, c.after.size(), g);
+      std::fclose(g);
+    });
+    EXPECT_TRUE(scanHttpLog(log, settings_.scan, entry, store, totals, errors).opened);
+    EXPECT_EQ(c.lines, entry.lineNumber);
+    EXPECT_EQ(c.received, totals.totalReceived);
+    EXPECT_EQ(c.errorCount, totals.errorCount);
+  }
 }
 
 TEST_F(HttpScanTest, FastPositioningReadsOnlyThePeriod) {

@@ -4,6 +4,7 @@
 // one, and writes nothing but its report, its pages and its error log. Each
 // row says what must hold afterwards. docs/reliability.md lists the table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -147,6 +148,39 @@ TEST(HostileE2eTest, TheRunEndsAndAccountsForEveryLine) {
     expectOnlyOutputs(dir, {"ornix.ini", "users.ini", "ip.ini", "mail.ini", "http.log", "dial.log", "mail.log",
                             "out"});
   }
+}
+
+// A log the run may not read: an open error, counted, named on standard
+// error, exit status 1, and the other logs still read. Root reads every
+// file, so as root the program runs as the unprivileged user instead.
+TEST(HostileE2eTest, ALogWithoutReadPermissionIsAnOpenError) {
+  if (targetIsWindows()) GTEST_SKIP() << "POSIX permissions";
+  const bool root = geteuid() == 0;
+  if (root && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "root without setpriv";
+  TempFolder dir;
+  settings(dir);
+  writeFile(dir.file("http.log"), kGood);
+  chmod(dir.path().c_str(), 0777);
+  for (const char* name : {"ornix.ini", "users.ini", "ip.ini", "mail.ini"}) {
+    chmod(dir.file(name).c_str(), 0644);
+  }
+  chmod(dir.file("http.log").c_str(), 0);
+  std::vector<std::string> words = {"ini=" + dir.file("ornix.ini"),
+                                    "error=" + dir.file("errors.log")};
+  const RunResult r =
+      root ? runProgram("/usr/bin/setpriv",
+                        [&] {
+                          std::vector<std::string> all = {"--reuid=65534", "--regid=65534",
+                                                          "--clear-groups", ORNIX_BINARY};
+                          all.insert(all.end(), words.begin(), words.end());
+                          return all;
+                        }(),
+                        dir.path(), {"TZ=UTC", "LC_ALL=C"})
+           : runOrnix(words, dir.path());
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Error: cannot open " + dir.file("http.log") + ": Permission denied\n", r.err);
+  EXPECT_EQ(dir.file("http.log") + " open error!\n", readFile(dir.file("errors.log")));
+  EXPECT_NE(std::string::npos, r.out.find("errors detected 1")) << r.out;
 }
 
 // Settings files as a careless hand or a broken disk leaves them: the run
