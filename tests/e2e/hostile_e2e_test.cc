@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -261,6 +262,58 @@ TEST(HostileE2eTest, FastOnALogOutOfTimeOrderEndsAndReports) {
                                dir.path());
   EXPECT_EQ(0, r.status);
   EXPECT_NE(std::string::npos, r.out.find("Summary proxy traffic"));
+}
+
+// A sparse log of more than 4 GiB (what a preallocating writer leaves after
+// a crash, or a careless copy): lines of 1 to 3 May at its start, of 20 to
+// 22 May at its end, and a hole between. Fast positioning gives the figures
+// of a full read for a period in either part, and beyond 4 GiB it still
+// reads only the period. Each line of the first part is 1 kb, of the last 2.
+TEST(HostileE2eTest, FastOnASparseLogOfMoreThanFourGigabytes) {
+  if (targetIsWindows()) GTEST_SKIP() << "a sparse file is made the POSIX way";
+  TempFolder dir;
+  settings(dir);
+  // 24 lines a day, on the hour, of `bytes` each.
+  auto days = [](int first, const char* bytes) {
+    std::string lines;
+    for (int day = first; day < first + 3; ++day) {
+      for (int hour = 0; hour < 24; ++hour) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%02d/May/2015:%02d:00:00", day, hour);
+        lines += httpLine("anna", stamp, bytes);
+      }
+    }
+    return lines;
+  };
+  const std::string log = dir.file("http.log");
+  writeFile(log, days(1, "1024"));
+  constexpr off_t kHoleEnd = (off_t{4} << 30) + (off_t{64} << 20);
+  ASSERT_EQ(0, truncate(log.c_str(), kHoleEnd));
+  {
+    std::FILE* f = std::fopen(log.c_str(), "ab");
+    ASSERT_NE(nullptr, f);
+    const std::string last = days(20, "2048");
+    std::fwrite(last.data(), 1, last.size(), f);
+    std::fclose(f);
+  }
+  struct Period {
+    const char* begin;
+    const char* end;
+    const char* anna;  // her row of the text report
+    bool readsLittle;  // positioning found the period without reading the hole
+  };
+  for (const Period& p : {Period{"02.05.2015", "03.05.2015", "anna         25 kb", false},
+                          Period{"21.05.2015", "22.05.2015", "anna         50 kb", true}}) {
+    SCOPED_TRACE(p.begin);
+    const RunResult r =
+        runOrnix({"ini=" + dir.file("ornix.ini"), "error=" + dir.file("errors.log"), "fast",
+                  std::string("begin=") + p.begin, std::string("end=") + p.end},
+                 dir.path());
+    EXPECT_EQ(0, r.status);
+    EXPECT_NE(std::string::npos, r.out.find(p.anna)) << r.out;
+    EXPECT_EQ("", readFile(dir.file("errors.log")));
+    EXPECT_EQ(p.readsLittle, r.out.find("Processing 4160") == std::string::npos) << r.out;
+  }
 }
 
 }  // namespace
