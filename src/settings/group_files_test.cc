@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "base/diagnostics.h"
-
 #include <filesystem>
-
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "settings/run_settings.h"
 #include "settings/settings_file.h"
 #include "support/temp_folder.h"
