@@ -13,6 +13,7 @@
 #include "base/out_buffer.h"
 #include "logs/dial_reader.h"
 #include "logs/http_scan.h"
+#include "logs/log_files.h"
 #include "logs/log_source.h"
 #include "logs/mail_reader.h"
 #include "platform/file_io.h"
@@ -118,25 +119,36 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   std::vector<LogOutcome> logs;  // what became of each log, for the exports
   // What a reader could not do, said where the person who runs it sees it.
   const auto tell = [&](std::string_view kind, const LogSource& log, const LogRead& read) {
+    const std::string name = printable(log.name());
     logs.push_back(LogOutcome{kind, log.name(), read.opened,
-                              read.opened ? std::string() : log.openFailure(), false, {}});
+                              read.opened ? std::string() : log.openFailure(), log.compressed(),
+                              log.damage()});
     if (!read.opened) {
-      diagnostics.printf("Error: cannot open %s: %s\n", printable(log.name()).c_str(),
-                         log.openFailure().c_str());
+      diagnostics.printf("Error: cannot open %s: %s\n", name.c_str(), log.openFailure().c_str());
       status = kExitFailure;
     }
-    if (read.readWhole) {
+    if (read.readWhole && log.compressed()) {
+      diagnostics.printf(
+          "Warning: %s is compressed: fast positioning cannot search it, it is read whole\n",
+          name.c_str());
+    } else if (read.readWhole) {
       diagnostics.printf(
           "Warning: %s is not a regular file: fast positioning cannot search it, it is read "
           "whole\n",
-          printable(log.name()).c_str());
+          name.c_str());
+    }
+    // As for a log that cannot be opened: the run goes on, and fails.
+    if (read.damaged) {
+      diagnostics.printf("Error: %s is damaged: %s; the lines before the damage are counted\n",
+                         name.c_str(), printable(log.damage()).c_str());
+      status = kExitFailure;
     }
   };
   // A scan of a large log tells its progress, on a terminal only.
   ProgressMeter progress(env.err, isTerminal(env.err), steadySeconds);
   const auto read = [&](std::string_view kind, const FixedText<255>& path, const auto& reader) {
-    FileLog file(path.str());
-    WatchedLog log(file, progress);
+    const std::unique_ptr<LogSource> source = logSourceFor(path.str());
+    WatchedLog log(*source, progress);
     progress.begin(log);
     const LogRead result = reader(log);
     progress.end();
