@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -94,6 +95,22 @@ TEST(ExportE2eTest, StandardOutputAndTheFormatKey) {
   const RunResult key = runOrnix({"ini=./ornix.ini", "full"}, dir.path());
   EXPECT_EQ(json.out, key.out);
   EXPECT_EQ("", key.err);
+}
+
+// A report file is never written over a file the run reads; the other
+// file of the CSV report is written all the same, and the run fails.
+TEST(ExportE2eTest, NoReportFileReplacesAnInput) {
+  TempFolder dir;
+  writeRun(dir, true);
+  std::filesystem::create_directories(dir.file("out"));
+  writeFile(dir.file("out/report.csv"), readFile(dir.file("http.log")));
+  const RunResult r = runOrnix({"ini=./ornix.ini", "csv", "httplog=./out/report.csv"}, dir.path());
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Error: cannot create " + asWordPath("./out/report.csv") +
+                ": it is a file this run reads\n",
+            r.err);
+  EXPECT_EQ(readFile(dir.file("http.log")), readFile(dir.file("out/report.csv")));
+  EXPECT_EQ(0u, readFile(dir.file("out/report-sites.csv")).find("kind,name,group,site,bytes"));
 }
 
 }  // namespace
