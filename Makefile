@@ -48,11 +48,11 @@ check-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-# The cross compiler and GoogleTest's sources for the Windows build; Wine,
-# and the locales that Wine takes the Windows user's locale from, for its
-# tests.
+# The cross compiler, its zlib (the gzip decompressor of ornix.exe) and
+# GoogleTest's sources for the Windows build; Wine, and the locales that
+# Wine takes the Windows user's locale from, for its tests.
 deps-windows:
-	@tools/install-deps g++-mingw-w64-x86-64-posix googletest
+	@tools/install-deps g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
 
 $(WINDOWS_BUILD)/CMakeCache.txt:
 	$(CMAKE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -14,6 +14,6 @@ target_compile_definitions(core PUBLIC __USE_MINGW_ANSI_STDIO=1)
 if(ORNIX_TESTS)
   get_target_property(ORNIX_TEST_SOURCES unit_tests SOURCES)
   list(FILTER ORNIX_TEST_SOURCES INCLUDE REGEX
-       "/src/(platform|settings)/|/settings_layers_test\\.cc$|/number_format_test\\.cc$")
+       "/src/(platform|settings)/|/settings_layers_test\\.cc$|/(number_format|export_text)_test\\.cc$")
   set_property(TARGET unit_tests PROPERTY SOURCES ${ORNIX_TEST_SOURCES})
 endif()

@@ -1,6 +1,7 @@
 #include "logs/log_scan.h"
 
 #include <algorithm>
+#include <string>
 
 namespace ornix {
 
@@ -23,6 +24,14 @@ std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& ru
   scan.totals.bytesScanned += static_cast<double>(std::max<int64_t>(0, span.end - span.start));
   if (rules.lineNumberReset == LineNumberReset::kAfterPositioning) scan.entry.lineNumber = 0;
   return span;
+}
+
+void endScan(const ScanContext& scan, LogRead& read) {
+  const std::string damage = scan.log.damage();
+  if (damage.empty()) return;
+  scan.errors.printf("%s damaged: %s\n", scan.log.name().c_str(), damage.c_str());
+  ++scan.totals.errorCount;
+  read.damaged = true;
 }
 
 }  // namespace ornix

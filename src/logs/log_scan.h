@@ -36,6 +36,7 @@ struct ScanRules {
 struct LogRead {
   bool opened = false;     // false: the log could not be opened (its openFailure says why)
   bool readWhole = false;  // fast positioning was asked for a stream, which was read whole
+  bool damaged = false;    // the log's bytes ended early (its damage() says why)
 };
 
 // The part of scanLog before the first line: resets entry.lineNumber as
@@ -48,6 +49,11 @@ struct LogRead {
 std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& rules,
                                     LogRead& read);
 
+// The part of scanLog after the last line: a log whose bytes ended early
+// (compressed data that is cut or corrupt) writes "%s damaged: %s\n" with
+// its name and damage(), counts it in errorCount and sets read.damaged.
+void endScan(const ScanContext& scan, LogRead& read);
+
 // A reader's scan of scan.log: beginScan, then handler.opened() (the reader's
 // own start, only for a log that opened), then every line from the span's
 // start while the read position is below its end: read into entry.line
@@ -57,7 +63,8 @@ std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& ru
 // reader's message and totals.errorCount gains 1. A read that fails before
 // the end ends the scan (the last line would otherwise come again and
 // again). Leaves entry.line empty. entry.blanked is cleared for each line,
-// so that the handler's report can show the line as the log has it.
+// so that the handler's report can show the line as the log has it. Then
+// endScan.
 //
 // The handler's functions are called directly, not through a virtual call:
 // the loop is the hot path of a run.
@@ -85,6 +92,7 @@ LogRead scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handle
     scan.totals.bytesScanned += static_cast<double>(lines.position() - span->start);
   }
   entry.line = {};
+  endScan(scan, read);
   return read;
 }
 

@@ -44,6 +44,13 @@ class LogSource {
   // line; any number of readers may share one source.
   virtual size_t readAt(int64_t offset, char* out, size_t count) = 0;
 
+  // True for a log read through the decompressor (gzip_log.h).
+  virtual bool compressed() const { return false; }
+
+  // Why the bytes ended before the log's end (compressed data that is cut
+  // or corrupt), in words; "" when they did not.
+  virtual std::string damage() const { return {}; }
+
  private:
   std::string name_;
 };
@@ -96,6 +103,8 @@ class WatchedLog final : public LogSource {
     watcher_.readUpTo(offset + static_cast<int64_t>(got));
     return got;
   }
+  bool compressed() const override { return log_.compressed(); }
+  std::string damage() const override { return log_.damage(); }
 
  private:
   LogSource& log_;

@@ -19,6 +19,11 @@ std::FILE* openForReading(const std::string& path);
 // 64-bit). Returns false for a negative offset or when the system refuses.
 bool seekTo(std::FILE* file, int64_t offset);
 
+// Makes `stream` (standard output) write its bytes as they stand: on
+// Windows, where it starts in text mode, "\n" is no longer written as CR LF.
+// Elsewhere it changes nothing.
+void setBinaryOutput(std::FILE* stream);
+
 // The size of the file at `path` in bytes, from the file system (not by
 // reading it); -1 when it cannot be had.
 int64_t fileSizeOf(const std::string& path);

@@ -16,6 +16,8 @@ bool seekTo(std::FILE* file, int64_t offset) {
   return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
+void setBinaryOutput(std::FILE*) {}
+
 int64_t fileSizeOf(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return -1;

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <windows.h>
@@ -11,6 +13,11 @@ std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_st
 bool seekTo(std::FILE* file, int64_t offset) {
   if (offset < 0) return false;
   return _fseeki64(file, offset, SEEK_SET) == 0;
+}
+
+void setBinaryOutput(std::FILE* stream) {
+  std::fflush(stream);
+  _setmode(_fileno(stream), _O_BINARY);
 }
 
 int64_t fileSizeOf(const std::string& path) {

@@ -34,13 +34,13 @@ std::string_view displayName(const ClientStat& record, const ReportSettings& rep
 }
 
 std::FILE* createPageFile(const std::string& path, const InputFiles* inputs,
-                          Diagnostics& diagnostics) {
+                          Diagnostics& diagnostics, const char* mode) {
   if (inputs != nullptr && inputs->contains(path)) {
     diagnostics.printf("Error: cannot create %s: it is a file this run reads\n",
                        printable(path).c_str());
     return nullptr;
   }
-  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::FILE* file = std::fopen(path.c_str(), mode);
   if (file == nullptr) {
     diagnostics.printf("Error: cannot create %s: %s\n", printable(path).c_str(),
                        std::strerror(errno));

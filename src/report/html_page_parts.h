@@ -39,12 +39,13 @@ TableColours tableColours(const ReportSettings& report);
 // and the record has one, else its name. Not escaped.
 std::string_view displayName(const ClientStat& record, const ReportSettings& report);
 
-// Creates (or empties) the file `path` for writing. Where it cannot be
-// created, or it is one of `inputs` (when given), writes "Error: cannot
-// create PATH: REASON" to `diagnostics` and returns nullptr. The caller
-// closes the file.
+// Creates (or empties) the file `path` for writing, in text mode ("w") or
+// as `mode` says ("wb": bytes as they stand, on Windows too). Where it
+// cannot be created, or it is one of `inputs` (when given), writes "Error:
+// cannot create PATH: REASON" to `diagnostics` and returns nullptr. The
+// caller closes the file.
 std::FILE* createPageFile(const std::string& path, const InputFiles* inputs,
-                          Diagnostics& diagnostics);
+                          Diagnostics& diagnostics, const char* mode = "w");
 
 }  // namespace ornix
 

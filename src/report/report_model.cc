@@ -20,7 +20,8 @@ ReportModel prepareReport(const ScanSettings& scan, const ReportSettings& report
   for (DialStat& dial : model.dialConnections) {
     carryDialTime(dial.hours, dial.minutes, dial.seconds);
   }
-  if (report.format == ReportFormat::kText) {
+  // The text report and the exports take the totals as they are.
+  if (report.format != ReportFormat::kHtml) {
     model.receivedBase = textReceivedBase(scan, totals);
     return model;
   }

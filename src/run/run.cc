@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "base/ascii.h"
 #include "base/date_time.h"
@@ -11,11 +13,14 @@
 #include "base/out_buffer.h"
 #include "logs/dial_reader.h"
 #include "logs/http_scan.h"
+#include "logs/log_files.h"
 #include "logs/log_source.h"
 #include "logs/mail_reader.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
 #include "run/progress.h"
+#include "report/export_report.h"
 #include "report/html_report.h"
 #include "report/report_model.h"
 #include "report/text_report.h"
@@ -111,44 +116,58 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   if (scan.http) run.inputs.add(settings.httplog.str());
   std::unique_ptr<ErrorLog> errors = openErrorLog(settings, run.inputs, env, diagnostics);
   int status = kExitOk;
+  std::vector<LogOutcome> logs;  // what became of each log, for the exports
   // What a reader could not do, said where the person who runs it sees it.
-  const auto tell = [&](const LogSource& log, const LogRead& read) {
+  const auto tell = [&](std::string_view kind, const LogSource& log, const LogRead& read) {
+    const std::string name = printable(log.name());
+    logs.push_back(LogOutcome{kind, log.name(), read.opened,
+                              read.opened ? std::string() : log.openFailure(), log.compressed(),
+                              log.damage()});
     if (!read.opened) {
-      diagnostics.printf("Error: cannot open %s: %s\n", printable(log.name()).c_str(),
-                         log.openFailure().c_str());
+      diagnostics.printf("Error: cannot open %s: %s\n", name.c_str(), log.openFailure().c_str());
       status = kExitFailure;
     }
-    if (read.readWhole) {
+    if (read.readWhole && log.compressed()) {
+      diagnostics.printf(
+          "Warning: %s is compressed: fast positioning cannot search it, it is read whole\n",
+          name.c_str());
+    } else if (read.readWhole) {
       diagnostics.printf(
           "Warning: %s is not a regular file: fast positioning cannot search it, it is read "
           "whole\n",
-          printable(log.name()).c_str());
+          name.c_str());
+    }
+    // As for a log that cannot be opened: the run goes on, and fails.
+    if (read.damaged) {
+      diagnostics.printf("Error: %s is damaged: %s; the lines before the damage are counted\n",
+                         name.c_str(), printable(log.damage()).c_str());
+      status = kExitFailure;
     }
   };
   // A scan of a large log tells its progress, on a terminal only.
   ProgressMeter progress(env.err, isTerminal(env.err), steadySeconds);
-  const auto read = [&](const FixedText<255>& path, const auto& reader) {
-    FileLog file(path.str());
-    WatchedLog log(file, progress);
+  const auto read = [&](std::string_view kind, const FixedText<255>& path, const auto& reader) {
+    const std::unique_ptr<LogSource> source = logSourceFor(path.str());
+    WatchedLog log(*source, progress);
     progress.begin(log);
     const LogRead result = reader(log);
     progress.end();
-    tell(log, result);
+    tell(kind, log, result);
   };
   if (scan.mail) {
     const std::unique_ptr<Pop3AccountSource> pop3Accounts = platformPop3Source(settings);
-    read(settings.maillog, [&](LogSource& log) {
+    read("mail", settings.maillog, [&](LogSource& log) {
       return parsemail(log, scan, run.mailAddressMap, *pop3Accounts, run.entry, run.store,
                        run.totals, *errors);
     });
   }
   if (scan.dial) {
-    read(settings.diallog, [&](LogSource& log) {
+    read("dial", settings.diallog, [&](LogSource& log) {
       return parsedial(log, scan, run.entry, run.dialConnections, run.totals, *errors);
     });
   }
   if (scan.http) {
-    read(settings.httplog, [&](LogSource& log) {
+    read("http", settings.httplog, [&](LogSource& log) {
       return scanHttpLog(log, scan, run.entry, run.store, run.totals, *errors);
     });
   }
@@ -161,18 +180,28 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   const ReportModel model =
       prepareReport(scan, settings.report, run.store, run.dialConnections, run.totals);
   {
+    const ReportFormat format = settings.report.format;
+    const bool exported = format == ReportFormat::kCsv || format == ReportFormat::kJson;
+    // The CSV rows end in CR LF of their own.
+    if (format == ReportFormat::kCsv) setBinaryOutput(env.out);
     OutBuffer report(env.out);
-    if (settings.report.format != ReportFormat::kText) {
+    // The HTML report's detail pages always go to the output folder, an
+    // export's tables only with url=1.
+    if (format == ReportFormat::kHtml || (exported && scan.url)) {
       std::string reason;
       const bool folderMade = outdir.empty() || makeDirectories(outdir.str(), reason);
       if (!folderMade) {
         diagnostics.printf("Error: cannot create %s: %s\n", printable(outdir.view()).c_str(),
                            reason.c_str());
       }
-      if (!writeHtmlReport(scan, settings.report, model, now, report, diagnostics, folderMade,
-                           &run.inputs)) {
-        status = kExitFailure;
-      }
+      const bool written =
+          exported ? writeExportReport(ExportContext{scan, settings.report, model, logs}, report,
+                                       diagnostics, folderMade, &run.inputs)
+                   : writeHtmlReport(scan, settings.report, model, now, report, diagnostics,
+                                     folderMade, &run.inputs);
+      if (!written) status = kExitFailure;
+    } else if (exported) {
+      writeExportReport(ExportContext{scan, settings.report, model, logs}, report, diagnostics);
     } else {
       writeTextReport(scan, settings.report, model, now, report);
     }

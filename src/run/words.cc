@@ -60,6 +60,8 @@ constexpr WordRule kWordTable[] = {
      }},
     {"html", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kHtml; return true; }},
     {"text", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kText; return true; }},
+    {"csv", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kCsv; return true; }},
+    {"json", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kJson; return true; }},
     {"http", [](RunSettings& s, const WordContext&) { s.scan.http = true; return true; }},
     {"mail", [](RunSettings& s, const WordContext&) { s.scan.mail = true; return true; }},
     {"fast", [](RunSettings& s, const WordContext&) { s.scan.scanMode = ScanMode::kFast; return true; }},

@@ -76,6 +76,9 @@ TEST(WordsTest, LaterWordsWin) {
       {{"nodial", "dial"}, ReportFormat::kText, 0, 1},
       {{"dial", "nodial"}, ReportFormat::kText, 0, 0},
       {{"full", "nodial"}, ReportFormat::kText, 0, 0},
+      {{"html", "csv"}, ReportFormat::kCsv, 0, 0},
+      {{"cgi", "JSON"}, ReportFormat::kJson, 1, 0},
+      {{"json", "csv", "text"}, ReportFormat::kText, 0, 0},
   };
   for (const Case& c : kCases) {
     RunSettings s = defaults();

@@ -63,6 +63,8 @@ struct ScanSettings {
 enum class ReportFormat {
   kText,  // the text report on standard output (`text`, format=text)
   kHtml,  // the HTML report (`html`, `cgi`, format=html, format=cgi)
+  kCsv,   // the figures as CSV (`csv`, format=csv; docs/export.md)
+  kJson,  // the figures as JSON (`json`, format=json; docs/export.md)
 };
 
 // How the report looks; only the reports (and the sort step) read it.

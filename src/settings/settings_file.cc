@@ -134,7 +134,9 @@ std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& s) {
     report.format = ReportFormat::kHtml;
     report.cgi = true;
   }
-  noteUnknownWord("format", format, {"text", "html", "cgi"}, unrecognised);
+  if (format == "csv") report.format = ReportFormat::kCsv;
+  if (format == "json") report.format = ReportFormat::kJson;
+  noteUnknownWord("format", format, {"text", "html", "cgi", "csv", "json"}, unrecognised);
   // These keys can only switch their setting one way; any other value leaves
   // what the built-in values or the first pass over the words made of it.
   if (ini.readInteger("report", "alias", 0) == 1) report.alias = true;

@@ -46,6 +46,8 @@ inline constexpr SettingsField kSortOrder =
 // The enum values as the tables write them.
 inline constexpr int kText = static_cast<int>(ReportFormat::kText);
 inline constexpr int kHtml = static_cast<int>(ReportFormat::kHtml);
+inline constexpr int kCsv = static_cast<int>(ReportFormat::kCsv);
+inline constexpr int kJson = static_cast<int>(ReportFormat::kJson);
 inline constexpr int kFull = static_cast<int>(ScanMode::kFull);
 inline constexpr int kFast = static_cast<int>(ScanMode::kFast);
 inline constexpr int kNone = static_cast<int>(SortOrder::kNone);
