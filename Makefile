@@ -10,6 +10,7 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
+DIST_BUILD ?= build-dist
 DIST ?= dist
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -66,11 +67,19 @@ check-windows: windows build
 	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS) --target unit_tests
 	tools/check-windows $(BUILD) $(WINDOWS_BUILD)
 
-dist: build windows
-	tools/make-dist $(BUILD) $(WINDOWS_BUILD) $(DIST)
+# The Linux program of the tarball reads compressed logs with a static
+# zlib: it needs no library beyond the C and C++ runtimes (Debian has no
+# static ISA-L), and no test or benchmark is built for it.
+$(DIST_BUILD)/CMakeCache.txt:
+	$(CMAKE) -S . -B $(DIST_BUILD) -DCMAKE_BUILD_TYPE=Release -DORNIX_TESTS=OFF -DORNIX_BENCH=OFF \
+	  -DORNIX_INFLATE=zlib -DZLIB_USE_STATIC_LIBS=ON -DORNIX_WERROR=ON
+
+dist: deps windows $(DIST_BUILD)/CMakeCache.txt
+	$(CMAKE) --build $(DIST_BUILD) -j $(JOBS) --target ornix
+	tools/make-dist $(DIST_BUILD) $(WINDOWS_BUILD) $(DIST)
 
 install: build
 	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(DIST)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(DIST_BUILD) $(DIST)

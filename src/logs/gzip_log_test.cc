@@ -13,6 +13,7 @@
 namespace ornix {
 namespace {
 
+using test_support::buildReadsGzip;
 using test_support::gzipStored;
 
 // Everything the log gives, read in blocks of `block` bytes as the line
@@ -47,6 +48,7 @@ Read readLog(std::string bytes, GzipLog::Detect detect, size_t block = 256 * 102
 const std::string kLines = "line one\nline two\nline three\n";
 
 TEST(GzipLogTest, WholeData) {
+  if (!buildReadsGzip()) GTEST_SKIP() << "built without a gzip library";
   std::string big;
   for (int i = 0; big.size() < 700000; ++i) big += "10.0.0." + std::to_string(i % 250) + " line\n";
   struct Case {
@@ -77,6 +79,7 @@ TEST(GzipLogTest, WholeData) {
 // Damage ends the data; the line that it cuts is left out, the lines before
 // it are read.
 TEST(GzipLogTest, DamagedData) {
+  if (!buildReadsGzip()) GTEST_SKIP() << "built without a gzip library";
   const std::string whole = gzipStored(kLines);
   std::string badCrc = whole;
   badCrc[badCrc.size() - 8] ^= 0x55;
@@ -115,6 +118,7 @@ TEST(GzipLogTest, DamagedData) {
 // A stream that cannot be looked into first: gzip data by its magic bytes,
 // anything else as it stands.
 TEST(GzipLogTest, DetectedByTheMagicBytes) {
+  if (!buildReadsGzip()) GTEST_SKIP() << "built without a gzip library";
   const Read gz = readLog(gzipStored(kLines), GzipLog::Detect::kByMagic);
   EXPECT_TRUE(gz.compressed);
   EXPECT_EQ(kLines, gz.bytes);
@@ -127,6 +131,7 @@ TEST(GzipLogTest, DetectedByTheMagicBytes) {
 }
 
 TEST(GzipLogTest, ReadsInOrderOnly) {
+  if (!buildReadsGzip()) GTEST_SKIP() << "built without a gzip library";
   GzipLog log(std::make_unique<MemoryLog>("x.gz", gzipStored(kLines)), GzipLog::Detect::kGzip);
   ASSERT_TRUE(log.open());
   EXPECT_FALSE(log.seekable());
@@ -142,6 +147,7 @@ TEST(GzipLogTest, ReadsInOrderOnly) {
 // Real deflate data (gzip -9 of the sample HTTP log), by name and by the
 // magic bytes alone; the plain log stays a seekable file.
 TEST(GzipLogTest, CompressedFileByNameOrContent) {
+  if (!buildReadsGzip()) GTEST_SKIP() << "built without a gzip library";
   const std::string dir = ORNIX_SOURCE_DIR;
   std::ifstream plainFile(dir + "/examples/http.log", std::ios::binary);
   std::ostringstream plain;

@@ -36,6 +36,8 @@ constexpr const char kMoreHelp[] =
     "More words:\n"
     "month        - statistic for current month, start on the 1st\n"
     "text         - report as plain text (the default)\n"
+    "csv          - report as CSV, exact figures (report.csv, report-sites.csv with url=1)\n"
+    "json         - report as JSON, exact figures (report.json with url=1)\n"
     "nodial       - do not parse dial.log\n"
     "diallog=file - dial log filename\n"
     "maillog=file - mail log filename\n"

@@ -10,6 +10,7 @@
 namespace ornix::e2e {
 namespace {
 
+using test_support::buildReadsGzip;
 using test_support::gzipStored;
 
 std::string example(const std::string& name) { return sourcePath("examples/" + name); }
@@ -29,6 +30,7 @@ std::vector<std::string> logWords(const std::string& http, const std::string& di
 }
 
 TEST(CompressedLogsE2eTest, SameReportAsThePlainLogs) {
+  if (!buildReadsGzip()) GTEST_SKIP() << "built without a gzip library";
   TempFolder dir;
   writeCompressedLogs(dir);
   const RunResult plain =
@@ -61,6 +63,7 @@ TEST(CompressedLogsE2eTest, SameReportAsThePlainLogs) {
 // line in the error log and one on standard error, the run goes on with the
 // next log and fails.
 TEST(CompressedLogsE2eTest, DamagedLogIsCountedUpToTheDamage) {
+  if (!buildReadsGzip()) GTEST_SKIP() << "built without a gzip library";
   TempFolder dir;
   const std::string mail = readFile(example("mail.log"));
   const size_t cut = mail.find('\n', mail.size() / 2) + 20;  // inside a line

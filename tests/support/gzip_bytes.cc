@@ -1,6 +1,9 @@
 #include "support/gzip_bytes.h"
 
 #include <cstdint>
+#include <string_view>
+
+#include "logs/gzip_inflate.h"
 
 namespace ornix::test_support {
 
@@ -38,5 +41,7 @@ std::string gzipStored(std::string_view bytes, size_t blockSize) {
   appendLittleEndian(out, static_cast<uint32_t>(bytes.size()), 4);
   return out;
 }
+
+bool buildReadsGzip() { return std::string_view(GzipInflate::library()) != "none"; }
 
 }  // namespace ornix::test_support
