@@ -1,6 +1,7 @@
 #include "stats/stats_store.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -136,6 +137,8 @@ struct StatsStore::Impl {
   std::deque<ClientStat> groupRecords;
   std::deque<ClientStat> placeholders;
   uint32_t nextId = 1;
+  // A partial store's groups (no members): the index of each name's group.
+  const GroupMap* partialGroups = nullptr;
 
   std::vector<std::string> siteTexts;  // by site id
   std::vector<uint32_t> foldedSites;   // by site id: its folded id
@@ -152,7 +155,13 @@ struct StatsStore::Impl {
   RecordList& recordList(ClientList list) {
     return list == ClientList::kUsers ? users : computers;
   }
+  const RecordList& recordList(ClientList list) const {
+    return list == ClientList::kUsers ? users : computers;
+  }
   GroupList& groupList(ClientList list) {
+    return list == ClientList::kUsers ? userGroups : computerGroups;
+  }
+  const GroupList& groupList(ClientList list) const {
     return list == ClientList::kUsers ? userGroups : computerGroups;
   }
 
@@ -167,9 +176,14 @@ struct StatsStore::Impl {
   void accountEntry(ClientStat& record, bool existing, const LogEntry& entry, bool collectSites,
                     ErrorLog& errors);
   void foldExamined(GroupList& list, const Slot& last);
+  ClientStat* link(ClientStat& client, ClientList list, bool existing);
+  ClientStat* linkPartial(ClientStat& client, ClientList list);
   void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
                    bool collectSites, ErrorLog& errors);
   void settle(RecordRef& ref, ClientList list);
+  SiteIds mergedSite(const Impl& partial, uint32_t site, std::vector<SiteIds>& merged);
+  void mergeSums(ClientStat& into, const ClientStat& from, const Impl& partial,
+                 std::vector<SiteIds>& merged);
 };
 
 SiteIds StatsStore::Impl::siteIds(std::string_view text) {
@@ -258,10 +272,12 @@ void StatsStore::Impl::foldExamined(GroupList& list, const Slot& last) {
   }
 }
 
-void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool existing,
-                                   const LogEntry& entry, bool collectSites, ErrorLog& errors) {
+// The group walk of an entry of `client` (existing: not its first), which
+// the entry then counts in: the client's group, or nullptr without groups.
+ClientStat* StatsStore::Impl::link(ClientStat& client, ClientList list, bool existing) {
+  if (partialGroups != nullptr) return linkPartial(client, list);
   GroupList& groups = groupList(list);
-  if (groups.groups.empty()) return;  // no group file: no membership at all
+  if (groups.groups.empty()) return nullptr;  // no group file: no membership at all
   StoreLink& link = client.storeLink;
   if (!link.linked) {
     const FoldedCopy<64> key(client.name.view());
@@ -305,11 +321,41 @@ void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool exi
       link.nameFolded = true;
     }
   }
-  accountEntry(*link.group, true, entry, collectSites, errors);
+  return link.group;
+}
+
+// A partial store's link: the group of the run's store by index, found once;
+// no walk, no members, no folding (the merge does what the walk does).
+ClientStat* StatsStore::Impl::linkPartial(ClientStat& client, ClientList list) {
+  GroupList& groups = groupList(list);
+  if (groups.groups.empty()) return nullptr;
+  StoreLink& link = client.storeLink;
+  if (!link.linked) {
+    const GroupMap::List& map =
+        list == ClientList::kUsers ? partialGroups->users : partialGroups->computers;
+    const uint32_t* index = map.groupOf.find(FoldedCopy<64>(client.name.view()).view());
+    link.groupIndex = index != nullptr ? *index : static_cast<uint32_t>(groups.groups.size() - 1);
+    link.group = groups.groups[link.groupIndex];
+    link.linked = true;
+  }
+  return link.group;
+}
+
+void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool existing,
+                                   const LogEntry& entry, bool collectSites, ErrorLog& errors) {
+  if (ClientStat* group = link(client, list, existing)) {
+    accountEntry(*group, true, entry, collectSites, errors);
+  }
 }
 
 void StatsStore::Impl::settle(RecordRef& ref, ClientList list) {
   const StoreLink& link = ref.record->storeLink;
+  if (partialGroups != nullptr) {
+    // Linked at the first entry, if at all, and nothing more to do.
+    ref.group = link.group;
+    ref.settled = true;
+    return;
+  }
   // From here on linkToGroup would only count the entry in the group.
   if (link.linked && link.nameFolded &&
       before(Slot{link.groupIndex, link.memberIndex}, groupList(list).folded)) {
@@ -319,6 +365,17 @@ void StatsStore::Impl::settle(RecordRef& ref, ClientList list) {
 }
 
 StatsStore::StatsStore() : impl_(std::make_unique<Impl>()) {}
+
+StatsStore::StatsStore(const GroupMap& groups) : impl_(std::make_unique<Impl>()) {
+  impl_->partialGroups = &groups;
+  for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
+    const GroupMap::List& map = list == ClientList::kUsers ? groups.users : groups.computers;
+    for (uint32_t g = 0; g < map.groups; ++g) {
+      impl_->groupList(list).groups.push_back(&impl_->newRecord(impl_->groupRecords));
+    }
+  }
+}
+
 StatsStore::~StatsStore() = default;
 
 GroupStat& StatsStore::addGroup(ClientList list, std::string_view name) {
@@ -355,6 +412,7 @@ void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& e
   if (ref != nullptr) {
     records.last = ref;
     ClientStat& record = *ref->record;
+    record.storeLink.countedAgain = true;
     impl_->accountEntry(record, true, entry, collectSites, errors);
     if (ref->settled) {
       if (ref->group != nullptr) impl_->accountEntry(*ref->group, true, entry, collectSites, errors);
@@ -419,6 +477,102 @@ const std::vector<GroupStat*>& StatsStore::computerGroups() const {
 std::string_view StatsStore::siteText(uint32_t site) const {
   return site < impl_->siteTexts.size() ? std::string_view(impl_->siteTexts[site])
                                         : std::string_view();
+}
+
+GroupMap StatsStore::groupMap() const {
+  GroupMap map;
+  for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
+    GroupMap::List& to = list == ClientList::kUsers ? map.users : map.computers;
+    const GroupList& groups = impl_->groupList(list);
+    to.groups = static_cast<uint32_t>(groups.groups.size());
+    // In walk order, so that a name listed twice maps to its first group,
+    // as the walk finds it.
+    for (uint32_t g = 0; g < to.groups; ++g) {
+      for (const ClientStat* member : groups.groups[g]->members) {
+        to.groupOf.add(FoldedCopy<64>(member->name.view()).view(), g);
+      }
+    }
+  }
+  return map;
+}
+
+// The ids here of the partial's site `site`, looked up once per partial.
+SiteIds StatsStore::Impl::mergedSite(const Impl& partial, uint32_t site,
+                                     std::vector<SiteIds>& merged) {
+  constexpr uint32_t kNotYet = UINT32_MAX;
+  if (merged.empty()) merged.assign(partial.siteTexts.size(), SiteIds{kNotYet, 0});
+  SiteIds& ids = merged[site];
+  if (ids.site == kNotYet) ids = siteIds(partial.siteTexts[site]);
+  return ids;
+}
+
+// Adds the sums and sites of the partial's `from` to `into`.
+void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from, const Impl& partial,
+                                 std::vector<SiteIds>& merged) {
+  StoreLink& link = into.storeLink;
+  const StoreLink& part = from.storeLink;
+  // Whole entries reach only the exact sums (accountEntry).
+  assert(!part.sums80);
+  int64_t received = 0;
+  int64_t sent = 0;
+  if (!link.sums80 && !__builtin_add_overflow(link.wholeReceived, part.wholeReceived, &received) &&
+      !__builtin_add_overflow(link.wholeSent, part.wholeSent, &sent)) {
+    link.wholeReceived = received;
+    link.wholeSent = sent;
+  } else {
+    if (!link.sums80) sumIn80Bits(into);
+    addBytes(into.received, static_cast<long double>(part.wholeReceived));
+    addBytes(into.sent, static_cast<long double>(part.wholeSent));
+  }
+  for (const SiteVisit& visit : from.sites) {
+    const int64_t* sum = partial.visitorsOfSite[partial.foldedSites[visit.site]].find(part.id);
+    const SiteIds ids = mergedSite(partial, visit.site, merged);
+    bool inserted = false;
+    int64_t& total = visitorsOfSite[ids.folded].findOrInsert(link.id, inserted);
+    if (inserted) into.sites.push_back(SiteVisit{ids.site, 0});
+    total = saturatingSum(total, sum != nullptr ? *sum : 0);
+  }
+}
+
+void StatsStore::mergePartial(const StatsStore& partialStore) {
+  Impl& run = *impl_;
+  const Impl& partial = *partialStore.impl_;
+  assert(partial.partialGroups != nullptr && run.partialGroups == nullptr);
+  std::vector<SiteIds> merged;  // the partial's site ids: their ids here
+  for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
+    RecordList& records = run.recordList(list);
+    for (const ClientStat& from : partial.recordList(list).records) {
+      const FoldedCopy<64> key(from.name.view());
+      RecordRef* ref = records.byName.find(key.view());
+      const bool existing = ref != nullptr;
+      if (!existing) {
+        // What the record's first entry did here: made it, under the form
+        // the partial saw first, and linked it.
+        ClientStat& record = run.newRecord(records.records);
+        record.name = from.name;
+        ref = &records.byName.add(key.view(), RecordRef{&record});
+        run.link(record, list, false);
+      }
+      ClientStat& record = *ref->record;
+      // What every later entry does here: the walk again, which folds the
+      // name of a record that was not folded at its first entry. Links and
+      // folds depend only on the order of first entries, which this keeps.
+      if (existing || from.storeLink.countedAgain) {
+        run.link(record, list, true);
+        record.storeLink.countedAgain = true;
+      }
+      run.mergeSums(record, from, partial, merged);
+      run.settle(*ref, list);
+    }
+    records.last = nullptr;  // the adds moved the index's entries
+    records.lastKey.clear();
+    const std::vector<GroupStat*>& groups = run.groupList(list).groups;
+    const std::vector<GroupStat*>& partialGroups = partial.groupList(list).groups;
+    assert(groups.size() == partialGroups.size());
+    for (size_t g = 0; g < groups.size() && g < partialGroups.size(); ++g) {
+      run.mergeSums(*groups[g], *partialGroups[g], partial, merged);
+    }
+  }
 }
 
 void StatsStore::finishScans() {
