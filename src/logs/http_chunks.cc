@@ -1,5 +1,6 @@
 #include "logs/http_chunks.h"
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -13,6 +14,19 @@ namespace ornix {
 
 namespace {
 
+// A flag that one thread raises once and others wait for.
+class Signal {
+ public:
+  void raise() {
+    raised_.store(true, std::memory_order_release);
+    raised_.notify_all();
+  }
+  void wait() const { raised_.wait(false, std::memory_order_acquire); }
+
+ private:
+  std::atomic<bool> raised_{false};
+};
+
 // One chunk counted on a thread of its own, and what the merge takes of it.
 struct Chunk {
   int64_t start = 0;
@@ -24,6 +38,10 @@ struct Chunk {
   WholeSums sums;
   int64_t reached = 0;   // the read position the chunk's reading ended at
   bool counted = false;  // false: the chunk could not be counted at all
+  Signal done;           // the thread is done counting: the fields above are final
+  // The merge is done with the chunk: its thread then frees the partial
+  // store, beside the merges of the next chunks.
+  Signal released;
 };
 
 // The log as one chunk reads it: once the merge cannot take the chunk (a
@@ -46,7 +64,7 @@ class ChunkLog final : public LogSource {
 };
 
 void countChunk(const ScanContext& scan, const GroupMap& groups, MergeLimit& limit, int index,
-                Chunk& chunk) {
+                Chunk& chunk, std::atomic<int>& counting) {
   try {
     chunk.store = std::make_unique<StatsStore>(groups);
     ChunkLog log(scan.log, limit, index);
@@ -55,32 +73,41 @@ void countChunk(const ScanContext& scan, const GroupMap& groups, MergeLimit& lim
     const ScanContext mine{log, scan.settings, chunk.entry, chunk.totals, chunk.errors};
     chunk.reached = readSpan(mine, chunk.start, chunk.end, lines);
     chunk.counted = lines.wholeSums(chunk.sums);
+    if (chunk.counted && limit.first() > index) chunk.store->readyToMerge();
   } catch (const std::exception&) {
     // Memory ran out, most likely: the chunk is counted again on the run's
     // thread, which meets the failure as one thread would.
     chunk.counted = false;
   }
   if (!chunk.counted) limit.limitTo(index);
+  counting.fetch_sub(1, std::memory_order_release);
+  chunk.done.raise();
+  chunk.released.wait();
+  chunk.store.reset();
 }
 
-// Joins the chunks' threads however the scan leaves, once no merge wants
-// their counts any more.
+// The chunks' threads, each let go and joined however the scan leaves.
 class ChunkThreads {
  public:
-  explicit ChunkThreads(MergeLimit& limit) : limit_(limit) {}
+  ChunkThreads(MergeLimit& limit, std::vector<Chunk>& chunks) : limit_(limit), chunks_(chunks) {}
   ~ChunkThreads() {
-    limit_.limitTo(0);
-    for (std::thread& thread : threads_) {
-      if (thread.joinable()) thread.join();
-    }
+    limit_.limitTo(0);  // what is still counted is not wanted
+    for (Chunk& chunk : chunks_) chunk.released.raise();
+    for (std::thread& thread : threads_) thread.join();
   }
   ChunkThreads(const ChunkThreads&) = delete;
   ChunkThreads& operator=(const ChunkThreads&) = delete;
 
-  std::vector<std::thread>& threads() { return threads_; }
+  void start(const ScanContext& scan, const GroupMap& groups, std::atomic<int>& counting) {
+    for (int i = 1; i < static_cast<int>(chunks_.size()); ++i) {
+      threads_.emplace_back(countChunk, std::cref(scan), std::cref(groups), std::ref(limit_), i,
+                            std::ref(chunks_[i]), std::ref(counting));
+    }
+  }
 
  private:
   MergeLimit& limit_;
+  std::vector<Chunk>& chunks_;
   std::vector<std::thread> threads_;
 };
 
@@ -99,11 +126,9 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     chunks[i].entry = scan.entry;
     chunks[i].entry.lineNumber = 0;
   }
-  ChunkThreads running(limit);
-  for (int i = 1; i < count; ++i) {
-    running.threads().emplace_back(countChunk, std::cref(scan), std::cref(groups), std::ref(limit),
-                                   i, std::ref(chunks[i]));
-  }
+  std::atomic<int> counting{count};  // the chunks still being counted
+  ChunkThreads running(limit, chunks);
+  running.start(scan, groups, counting);
 
   // The first chunk is counted here, into the run's own store: as one
   // thread counts it, whatever its amounts.
@@ -111,20 +136,22 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   lines.setMergeLimit(&limit, 0);
   int64_t reached = readSpan(scan, chunks[0].start, chunks[0].end, lines);
   lines.setMergeLimit(nullptr, 0);
+  counting.fetch_sub(1, std::memory_order_relaxed);
 
   // The others merged in their order, each once its thread is done, while
   // the next ones may still count.
   int next = 1;
   for (; next < count && reached >= chunks[next - 1].end; ++next) {
-    running.threads()[next - 1].join();
     Chunk& chunk = chunks[next];
+    chunk.done.wait();
     if (limit.first() <= next || !chunk.counted || !lines.addWholeSums(chunk.sums)) break;
-    store.mergePartial(*chunk.store);
+    // The merge takes the threads that no chunk counts on any more.
+    store.mergePartial(*chunk.store, threads - counting.load(std::memory_order_acquire));
     scan.errors.write(chunk.errors.text());
     scan.totals.errorCount += chunk.totals.errorCount;
     scan.entry.lineNumber += chunk.entry.lineNumber;
     reached = chunk.reached;
-    chunk.store.reset();
+    chunk.released.raise();
   }
   // A chunk that cannot be merged: the rest of the span is counted here, on
   // from the counts merged so far, as one thread would go on.

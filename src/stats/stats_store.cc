@@ -1,7 +1,6 @@
 #include "stats/stats_store.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,66 +9,11 @@
 #include "base/error_log.h"
 #include "base/text_index.h"
 #include "stats/id_map.h"
+#include "stats/store_impl.h"
 
 namespace ornix {
 
 namespace {
-
-// A position in the walk over a group list: group by group, member by member.
-struct Slot {
-  uint32_t group = 0;
-  uint32_t member = 0;
-};
-
-bool before(const Slot& a, const Slot& b) {
-  return a.group < b.group || (a.group == b.group && a.member < b.member);
-}
-
-// One group list (user or computer groups) with the index that replaces the
-// walk over its members: the first slot of each folded member name.
-struct GroupList {
-  std::vector<GroupStat*> groups;
-  TextIndex<Slot> firstSlot;
-  // The walk folds every member it examines, and it always starts at the
-  // first slot, so the folded members are a prefix: those before `folded`.
-  Slot folded;
-};
-
-// What the index of a record list holds for a name: the record and, once
-// linking has nothing left to do for it (it is linked, its name and every
-// member the walk passes are folded), its group, so that later entries
-// reach both records without the walk's bookkeeping.
-struct RecordRef {
-  ClientStat* record = nullptr;
-  ClientStat* group = nullptr;
-  bool settled = false;
-};
-
-// One record list (users or computers) with its index by folded name and the
-// entry of the previous lookup, since log lines come in runs of one client.
-struct RecordList {
-  std::deque<ClientStat> records;
-  TextIndex<RecordRef> byName;
-  FixedText<64> lastKey;
-  // The index entry of lastKey: valid until the next add to byName, which
-  // sets it anew.
-  RecordRef* last = nullptr;
-};
-
-// What the site index holds for a text: the site's id (its text as first
-// written) and the id of its folded form, under which a record counts it as
-// visited.
-struct SiteIds {
-  uint32_t site = 0;
-  uint32_t folded = 0;
-};
-
-// a + b, held at the 64-bit range where the sum would leave it.
-int64_t saturatingSum(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? INT64_MAX : INT64_MIN;
-}
 
 int64_t truncatedBytes(long double received) {
   // Beyond the 64-bit range the count saturates; the check below reports it.
@@ -77,12 +21,6 @@ int64_t truncatedBytes(long double received) {
   if (received >= kLimit) return INT64_MAX;
   if (received <= -kLimit) return INT64_MIN;
   return static_cast<int64_t>(received);
-}
-
-// Adding a zero changes no counter (a -0 amount counts as 0, so that no
-// counter ever holds -0 and skipping is exact).
-void addBytes(long double& to, const long double& from) {
-  if (!isZeroAmount(from)) to += from;
 }
 
 void setBytes(long double& to, const long double& from) { to = isZeroAmount(from) ? 0.0L : from; }
@@ -129,63 +67,6 @@ __attribute__((noinline)) void reportConvertingError(const LogEntry& entry, int6
 
 }  // namespace
 
-struct StatsStore::Impl {
-  RecordList computers;
-  RecordList users;
-  GroupList userGroups;
-  GroupList computerGroups;
-  std::deque<ClientStat> groupRecords;
-  std::deque<ClientStat> placeholders;
-  uint32_t nextId = 1;
-  // A partial store's groups (no members): the index of each name's group.
-  const GroupMap* partialGroups = nullptr;
-
-  std::vector<std::string> siteTexts;  // by site id
-  std::vector<uint32_t> foldedSites;   // by site id: its folded id
-  TextIndex<SiteIds> siteByText;
-  TextIndex<uint32_t> foldedSiteByText;
-  // The site of the previous lookup (the four records of a line file the
-  // same one), and its ids.
-  std::string lastSiteText;
-  SiteIds lastSite;
-  bool haveLastSite = false;
-  // By folded site id: the records that filed it, each with its byte sum.
-  std::vector<IdMap> visitorsOfSite;
-
-  RecordList& recordList(ClientList list) {
-    return list == ClientList::kUsers ? users : computers;
-  }
-  const RecordList& recordList(ClientList list) const {
-    return list == ClientList::kUsers ? users : computers;
-  }
-  GroupList& groupList(ClientList list) {
-    return list == ClientList::kUsers ? userGroups : computerGroups;
-  }
-  const GroupList& groupList(ClientList list) const {
-    return list == ClientList::kUsers ? userGroups : computerGroups;
-  }
-
-  ClientStat& newRecord(std::deque<ClientStat>& into) {
-    ClientStat& record = into.emplace_back();
-    record.storeLink.id = nextId++;
-    return record;
-  }
-
-  SiteIds siteIds(std::string_view text);
-  void fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors);
-  void accountEntry(ClientStat& record, bool existing, const LogEntry& entry, bool collectSites,
-                    ErrorLog& errors);
-  void foldExamined(GroupList& list, const Slot& last);
-  ClientStat* link(ClientStat& client, ClientList list, bool existing);
-  ClientStat* linkPartial(ClientStat& client, ClientList list);
-  void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
-                   bool collectSites, ErrorLog& errors);
-  void settle(RecordRef& ref, ClientList list);
-  SiteIds mergedSite(const Impl& partial, uint32_t site, std::vector<SiteIds>& merged);
-  void mergeSums(ClientStat& into, const ClientStat& from, const Impl& partial,
-                 std::vector<SiteIds>& merged);
-};
-
 SiteIds StatsStore::Impl::siteIds(std::string_view text) {
   if (haveLastSite && sameText(text, lastSiteText)) return lastSite;
   SiteIds ids;
@@ -220,7 +101,6 @@ void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, Error
   }
 }
 
-// From the exact 64-bit sums to the 80-bit fields, for good.
 [[gnu::noinline]] void sumIn80Bits(ClientStat& record) {
   StoreLink& link = record.storeLink;
   record.received = static_cast<long double>(link.wholeReceived);
@@ -479,116 +359,11 @@ std::string_view StatsStore::siteText(uint32_t site) const {
                                         : std::string_view();
 }
 
-GroupMap StatsStore::groupMap() const {
-  GroupMap map;
-  for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
-    GroupMap::List& to = list == ClientList::kUsers ? map.users : map.computers;
-    const GroupList& groups = impl_->groupList(list);
-    to.groups = static_cast<uint32_t>(groups.groups.size());
-    // In walk order, so that a name listed twice maps to its first group,
-    // as the walk finds it.
-    for (uint32_t g = 0; g < to.groups; ++g) {
-      for (const ClientStat* member : groups.groups[g]->members) {
-        to.groupOf.add(FoldedCopy<64>(member->name.view()).view(), g);
-      }
-    }
+void StatsStore::Impl::settleSiteBytes(ClientStat& record) const {
+  for (SiteVisit& visit : record.sites) {
+    const int64_t* sum = visitorsOfSite[foldedSites[visit.site]].find(record.storeLink.id);
+    visit.bytes = sum != nullptr ? *sum : 0;
   }
-  return map;
-}
-
-// The ids here of the partial's site `site`, looked up once per partial.
-SiteIds StatsStore::Impl::mergedSite(const Impl& partial, uint32_t site,
-                                     std::vector<SiteIds>& merged) {
-  constexpr uint32_t kNotYet = UINT32_MAX;
-  if (merged.empty()) merged.assign(partial.siteTexts.size(), SiteIds{kNotYet, 0});
-  SiteIds& ids = merged[site];
-  if (ids.site == kNotYet) ids = siteIds(partial.siteTexts[site]);
-  return ids;
-}
-
-// Adds the sums and sites of the partial's `from` to `into`.
-void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from, const Impl& partial,
-                                 std::vector<SiteIds>& merged) {
-  StoreLink& link = into.storeLink;
-  const StoreLink& part = from.storeLink;
-  // Whole entries reach only the exact sums (accountEntry).
-  assert(!part.sums80);
-  int64_t received = 0;
-  int64_t sent = 0;
-  if (!link.sums80 && !__builtin_add_overflow(link.wholeReceived, part.wholeReceived, &received) &&
-      !__builtin_add_overflow(link.wholeSent, part.wholeSent, &sent)) {
-    link.wholeReceived = received;
-    link.wholeSent = sent;
-  } else {
-    if (!link.sums80) sumIn80Bits(into);
-    addBytes(into.received, static_cast<long double>(part.wholeReceived));
-    addBytes(into.sent, static_cast<long double>(part.wholeSent));
-  }
-  for (const SiteVisit& visit : from.sites) {
-    const int64_t* sum = partial.visitorsOfSite[partial.foldedSites[visit.site]].find(part.id);
-    const SiteIds ids = mergedSite(partial, visit.site, merged);
-    bool inserted = false;
-    int64_t& total = visitorsOfSite[ids.folded].findOrInsert(link.id, inserted);
-    if (inserted) into.sites.push_back(SiteVisit{ids.site, 0});
-    total = saturatingSum(total, sum != nullptr ? *sum : 0);
-  }
-}
-
-void StatsStore::mergePartial(const StatsStore& partialStore) {
-  Impl& run = *impl_;
-  const Impl& partial = *partialStore.impl_;
-  assert(partial.partialGroups != nullptr && run.partialGroups == nullptr);
-  std::vector<SiteIds> merged;  // the partial's site ids: their ids here
-  for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
-    RecordList& records = run.recordList(list);
-    for (const ClientStat& from : partial.recordList(list).records) {
-      const FoldedCopy<64> key(from.name.view());
-      RecordRef* ref = records.byName.find(key.view());
-      const bool existing = ref != nullptr;
-      if (!existing) {
-        // What the record's first entry did here: made it, under the form
-        // the partial saw first, and linked it.
-        ClientStat& record = run.newRecord(records.records);
-        record.name = from.name;
-        ref = &records.byName.add(key.view(), RecordRef{&record});
-        run.link(record, list, false);
-      }
-      ClientStat& record = *ref->record;
-      // What every later entry does here: the walk again, which folds the
-      // name of a record that was not folded at its first entry. Links and
-      // folds depend only on the order of first entries, which this keeps.
-      if (existing || from.storeLink.countedAgain) {
-        run.link(record, list, true);
-        record.storeLink.countedAgain = true;
-      }
-      run.mergeSums(record, from, partial, merged);
-      run.settle(*ref, list);
-    }
-    records.last = nullptr;  // the adds moved the index's entries
-    records.lastKey.clear();
-    const std::vector<GroupStat*>& groups = run.groupList(list).groups;
-    const std::vector<GroupStat*>& partialGroups = partial.groupList(list).groups;
-    assert(groups.size() == partialGroups.size());
-    for (size_t g = 0; g < groups.size() && g < partialGroups.size(); ++g) {
-      run.mergeSums(*groups[g], *partialGroups[g], partial, merged);
-    }
-  }
-}
-
-void StatsStore::finishScans() {
-  const auto finish = [this](std::deque<ClientStat>& records) {
-    for (ClientStat& record : records) {
-      if (!record.storeLink.sums80) sumIn80Bits(record);
-      for (SiteVisit& visit : record.sites) {
-        const int64_t* sum =
-            impl_->visitorsOfSite[impl_->foldedSites[visit.site]].find(record.storeLink.id);
-        visit.bytes = sum != nullptr ? *sum : 0;
-      }
-    }
-  };
-  finish(impl_->computers.records);
-  finish(impl_->users.records);
-  finish(impl_->groupRecords);
 }
 
 void StatsStore::sortGroupMembers(SortOrder sortOrder) {

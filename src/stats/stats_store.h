@@ -90,8 +90,16 @@ class StatsStore {
   // groupMap() and stays as it is. Exact only where every entry `partial`
   // counted was whole (LogEntry::amountsWhole) and not negative, and the
   // sums of all entries merged stay within 64 bits: then no sum depends on
-  // the order of the entries, and the caller checks that it is so.
-  void mergePartial(const StatsStore& partial);
+  // the order of the entries, and the caller checks that it is so. The
+  // sites are merged on up to `threads` threads (the calling one among
+  // them; one per few thousand site visits): the result is the same for any
+  // number. Call partial.readyToMerge() first.
+  void mergePartial(const StatsStore& partial, int threads = 1);
+  // A partial store's last step, on its own thread: the byte sums of its
+  // sites (SiteVisit::bytes), which mergePartial reads in order.
+  void readyToMerge();
+  // The visited sites of all records and groups, counted once per record.
+  size_t siteVisits() const;
 
   const std::deque<ClientStat>& computers() const;
   const std::deque<ClientStat>& users() const;
@@ -107,8 +115,9 @@ class StatsStore {
   // see StoreLink), and the byte sum of every visited site of every record
   // (SiteVisit::bytes) from the running sums kept with the sites. Call once
   // the logs are read, before the records are looked at; calling it again
-  // changes nothing, and records may be counted after it.
-  void finishScans();
+  // changes nothing, and records may be counted after it. Records are
+  // settled on up to `threads` threads (one per few thousand site visits).
+  void finishScans(int threads = 1);
 
   // Sorts the members of every group by `sortOrder` (kTraffic: received,
   // largest first; kName: name, byte-wise ascending; kNone: nothing).

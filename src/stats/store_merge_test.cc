@@ -126,7 +126,7 @@ std::string countedInOne(const GroupSetup& setup, const std::vector<Entry>& entr
 // its own (all made before any part is counted, as the threads of a scan
 // are), merged in order. `cuts`: where the parts after the first begin.
 std::string mergedFromParts(const GroupSetup& setup, const std::vector<Entry>& entries,
-                            const std::vector<size_t>& cuts) {
+                            const std::vector<size_t>& cuts, int threads = 1) {
   StatsStore store;
   setup.groups(store);
   const GroupMap groups = store.groupMap();
@@ -139,8 +139,11 @@ std::string mergedFromParts(const GroupSetup& setup, const std::vector<Entry>& e
     for (size_t i = from; i < to; ++i) count(into, entries[i]);
     from = to;
   }
-  for (const auto& partial : partials) store.mergePartial(*partial);
-  store.finishScans();
+  for (size_t part = 0; part < partials.size(); ++part) {
+    partials[part]->readyToMerge();
+    store.mergePartial(*partials[part], threads);
+  }
+  store.finishScans(threads);
   return dumpStore(store);
 }
 
@@ -194,6 +197,31 @@ TEST(StoreMergeTest, RandomEntriesInRandomPartsMergeIntoTheStoreOfOne) {
       ASSERT_EQ(countedInOne(setup, entries), mergedFromParts(setup, entries, cuts))
           << "round " << round << ", " << cutsText(cuts);
     }
+  }
+}
+
+// Enough sites for the merge and the settling to take several threads:
+// every site a part visits is looked up, summed and appended by one of
+// them, and the result is the same.
+TEST(StoreMergeTest, ManySitesMergeTheSameOnSeveralThreads) {
+  std::vector<std::string> sites;
+  for (int i = 0; i < 6000; ++i) sites.push_back("http://site" + std::to_string(i % 4000) + "/");
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back((i % 3 == 0 ? "Host" : "host") + std::to_string(i % 29));
+  }
+  std::mt19937 random(7);
+  std::vector<Entry> entries;
+  for (int i = 0; i < 30000; ++i) {
+    const std::string& site = sites[random() % sites.size()];
+    entries.push_back(Entry{names[random() % names.size()].c_str(),
+                            names[random() % names.size()].c_str(), site.c_str(),
+                            static_cast<int64_t>(random() % 5000), 0});
+  }
+  const GroupSetup& setup = kSetups[3];  // listed members, after a mail log
+  const std::string expected = countedInOne(setup, entries);
+  for (const int threads : {2, 3, 8}) {
+    EXPECT_EQ(expected, mergedFromParts(setup, entries, {9000, 21000}, threads)) << threads;
   }
 }
 
