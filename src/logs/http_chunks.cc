@@ -1,8 +1,10 @@
 #include "logs/http_chunks.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,17 +16,27 @@ namespace ornix {
 
 namespace {
 
-// A flag that one thread raises once and others wait for.
+// A flag that one thread raises once and others wait for. A mutex and a
+// condition variable, not std::atomic::wait: where the system has no futex
+// (Windows), GCC 12's atomic wait can miss its wake-up.
 class Signal {
  public:
   void raise() {
-    raised_.store(true, std::memory_order_release);
-    raised_.notify_all();
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      raised_ = true;
+    }
+    changed_.notify_all();
   }
-  void wait() const { raised_.wait(false, std::memory_order_acquire); }
+  void wait() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    changed_.wait(hold, [this] { return raised_; });
+  }
 
  private:
-  std::atomic<bool> raised_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool raised_ = false;
 };
 
 // One chunk counted on a thread of its own, and what the merge takes of it.
