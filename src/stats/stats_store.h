@@ -95,8 +95,10 @@ class StatsStore {
   // them; one per few thousand site visits): the result is the same for any
   // number. Call partial.readyToMerge() first.
   void mergePartial(const StatsStore& partial, int threads = 1);
-  // A partial store's last step, on its own thread: the byte sums of its
-  // sites (SiteVisit::bytes), which mergePartial reads in order.
+  // A partial store's last step, on its own thread: its site visits sorted
+  // by site with their byte sums, which mergePartial reads in that order.
+  // The store then counts no more entries (its running site sums are
+  // freed): it is only merged.
   void readyToMerge();
   // The visited sites of all records and groups, counted once per record.
   size_t siteVisits() const;

@@ -79,6 +79,8 @@ void StatsStore::readyToMerge() {
     }
     ++ordinal;
   });
+  // The running sums are in bySite now; a merge reads nothing else of them.
+  std::vector<IdMap>().swap(store.visitorsOfSite);
 }
 
 GroupMap StatsStore::groupMap() const {
@@ -129,10 +131,10 @@ void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from) {
 // order, each record by one part.
 void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>& records,
                                   int threads) {
-  assert(partial.bySiteStart.size() == partial.visitorsOfSite.size() + 1);
+  assert(!partial.bySiteStart.empty());  // readyToMerge was called
   // The partial's sites as this store knows them; new texts are made here.
   std::vector<SiteIds> ids(partial.siteTexts.size());
-  std::vector<uint32_t> foldedHere(partial.visitorsOfSite.size(), 0);
+  std::vector<uint32_t> foldedHere(partial.bySiteStart.size() - 1, 0);
   for (size_t site = 0; site < ids.size(); ++site) {
     ids[site] = siteIds(partial.siteTexts[site]);
     foldedHere[partial.foldedSites[site]] = ids[site].folded;
