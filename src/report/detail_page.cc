@@ -1,12 +1,17 @@
 #include "report/detail_page.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
 #include "report/number_format.h"
@@ -159,6 +164,47 @@ bool writeDetailPage(const ClientStat& record, std::string_view label,
   }
   std::fclose(file);
   return true;
+}
+
+bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext& context,
+                      int threads, Diagnostics& diagnostics) {
+  // The pages of each file name, in order: one thread's work. Names that
+  // differ in case only are one file where file names ignore case.
+  std::vector<std::vector<size_t>> byFile;
+  std::unordered_map<std::string, size_t> fileOf;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    std::string file = context.pageFileName(*pages[i].record);
+    foldInPlace(file.data(), file.size());
+    const auto [at, added] = fileOf.emplace(std::move(file), byFile.size());
+    if (added) byFile.emplace_back();
+    byFile[at->second].push_back(i);
+  }
+  std::vector<std::string> said(pages.size());  // each page's messages
+  std::vector<uint8_t> written(pages.size(), 1);
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t file; (file = next.fetch_add(1, std::memory_order_relaxed)) < byFile.size();) {
+      for (const size_t i : byFile[file]) {
+        Diagnostics messages;
+        written[i] = writeDetailPage(*pages[i].record, pages[i].label, context, messages);
+        said[i] = messages.text();
+      }
+    }
+  };
+  // A thread for every few pages at most: a page is written in microseconds.
+  constexpr size_t kPagesPerThread = 16;
+  const size_t helpers = std::min(static_cast<size_t>(std::max(threads, 1)) - 1,
+                                  byFile.size() / kPagesPerThread);
+  std::vector<std::thread> running;
+  for (size_t t = 0; t < helpers; ++t) running.emplace_back(work);
+  work();
+  for (std::thread& thread : running) thread.join();
+  bool allWritten = true;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (!said[i].empty()) diagnostics.printf("%s", said[i].c_str());
+    allWritten &= written[i] != 0;
+  }
+  return allWritten;
 }
 
 }  // namespace ornix

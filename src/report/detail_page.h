@@ -43,6 +43,20 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
 bool writeDetailPage(const ClientStat& record, std::string_view label,
                      const HtmlReportContext& context, Diagnostics& diagnostics);
 
+// A page to write: its record and the label of the table that lists it.
+struct DetailPage {
+  const ClientStat* record;
+  std::string_view label;
+};
+
+// Writes every page of `pages` (writeDetailPage) on up to `threads` threads,
+// as writing them one after another in that order would: the pages of one
+// file name are written by one thread in their order (the later one
+// remains), and the messages come to `diagnostics` in the pages' order. False
+// when a page file could not be created.
+bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext& context,
+                      int threads, Diagnostics& diagnostics);
+
 }  // namespace ornix
 
 #endif  // ORNIX_REPORT_DETAIL_PAGE_H_
