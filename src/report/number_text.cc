@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace ornix {
 
@@ -47,16 +48,47 @@ struct Split {
   Wide fraction = 0;
 };
 
-// `m` from 2^-64 up to below 2^63. Every step is exact: the fraction keeps
-// bits of `m` only, and the lowest bit of such an `m` is 2^-127 or above.
-Split split(long double m) {
-  Split s;
-  s.whole = static_cast<uint64_t>(m);
-  long double f = (m - static_cast<long double>(s.whole)) * kTwo64;
-  const auto high = static_cast<uint64_t>(f);
-  f = (f - static_cast<long double>(high)) * kTwo64;
-  s.fraction = (Wide{high} << 64) | static_cast<uint64_t>(f);
-  return s;
+// |value| split, for a finite value below 2^63 in magnitude; false for the
+// others. A magnitude below 2^-64 comes out as zero: no text of 9 decimals
+// or fewer tells it apart.
+bool split(long double value, Split& s) {
+  if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                std::numeric_limits<long double>::max_exponent == 16384) {
+    // The x87 extended format: a 64-bit significand with its leading bit,
+    // then the sign and a 15-bit exponent. Integer shifts instead of
+    // conversions, which are slow on that unit.
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    uint64_t significand = 0;
+    uint16_t top = 0;
+    std::memcpy(&significand, bytes, sizeof significand);
+    std::memcpy(&top, bytes + 8, sizeof top);
+    const int exponent = (top & 0x7FFF) - 16383;  // value = significand * 2^(exponent - 63)
+    if (exponent >= 63) return false;              // 2^63 and above, infinities, NaN
+    s = Split{};
+    if (exponent < -64) return true;
+    if (exponent >= 0) {
+      s.whole = significand >> (63 - exponent);
+      s.fraction = Wide{significand << (exponent + 1)} << 64;
+    } else {
+      s.fraction = Wide{significand} << (exponent + 65);
+    }
+    return true;
+  } else {
+    // Elsewhere by conversions, each exact: the fraction keeps bits of the
+    // magnitude only, and the lowest bit of one from 2^-64 up is 2^-127 or
+    // above.
+    const long double m = std::fabs(value);
+    if (!(m < kTwo63)) return false;
+    s = Split{};
+    if (m < kTwoMinus64) return true;
+    s.whole = static_cast<uint64_t>(m);
+    long double f = (m - static_cast<long double>(s.whole)) * kTwo64;
+    const auto high = static_cast<uint64_t>(f);
+    f = (f - static_cast<long double>(high)) * kTwo64;
+    s.fraction = (Wide{high} << 64) | static_cast<uint64_t>(f);
+    return true;
+  }
 }
 
 // fraction * 10^decimals / 2^128 as its whole digits and the rest.
@@ -129,45 +161,39 @@ bool acceptable(int decimals, int width) {
 }  // namespace
 
 bool exactGroupedText(long double value, int decimals, int width, NumberText& text) {
-  if (!acceptable(decimals, width)) return false;
-  const long double m = std::fabs(value);
-  if (!(m < kTwo63)) return false;
+  Split s;
+  if (!acceptable(decimals, width) || !split(value, s)) return false;
   const uint64_t power = kPowersOfTen[decimals];
-  uint64_t whole = 0;
+  uint64_t whole = s.whole;
   uint64_t fraction = 0;  // in units of the last decimal place
-  // Below 2^-64 every text up to 9 decimals is zero, printf's digits too.
-  if (m >= kTwoMinus64) {
-    const Split s = split(m);
-    whole = s.whole;
-    if (s.fraction == 0) {
-      // printf keeps 18 digits: the 19th of a larger whole number rounds
-      // half to even, and zeros take its place.
-      if (whole >= kTen18) {
-        uint64_t tens = whole / 10;
-        const uint64_t last = whole % 10;
-        if (last > 5 || (last == 5 && (tens & 1) != 0)) ++tens;
-        whole = tens * 10;
-      }
-    } else {
-      const int places = (whole == 0 ? 0 : digitCount(whole)) + decimals;
-      if (places >= 18) return false;
-      const Scaled scaled = scale(s.fraction, power);
-      const Wide distance = scaled.rest >= kHalf ? scaled.rest - kHalf : kHalf - scaled.rest;
-      bool up = scaled.rest > kHalf;
-      if (distance == 0) {
-        // Exactly halfway: printf's digits hold the value itself when it has
-        // 18 digits at most, and the half rounds up.
-        const uint64_t digits = whole * power + scaled.digits;
-        if (digits * 10 + 5 >= kTen18) return false;
-        up = true;
-      } else if (distance <= kShiftBound[places]) {
-        return false;  // printf's 18 digits may fall on the other side
-      }
-      fraction = scaled.digits + (up ? 1 : 0);
-      if (fraction == power) {
-        fraction = 0;
-        ++whole;
-      }
+  if (s.fraction == 0) {
+    // printf keeps 18 digits: the 19th of a larger whole number rounds half
+    // to even, and zeros take its place.
+    if (whole >= kTen18) {
+      uint64_t tens = whole / 10;
+      const uint64_t last = whole % 10;
+      if (last > 5 || (last == 5 && (tens & 1) != 0)) ++tens;
+      whole = tens * 10;
+    }
+  } else {
+    const int places = (whole == 0 ? 0 : digitCount(whole)) + decimals;
+    if (places >= 18) return false;
+    const Scaled scaled = scale(s.fraction, power);
+    const Wide distance = scaled.rest >= kHalf ? scaled.rest - kHalf : kHalf - scaled.rest;
+    bool up = scaled.rest > kHalf;
+    if (distance == 0) {
+      // Exactly halfway: printf's digits hold the value itself when it has
+      // 18 digits at most, and the half rounds up.
+      const uint64_t digits = whole * power + scaled.digits;
+      if (digits * 10 + 5 >= kTen18) return false;
+      up = true;
+    } else if (distance <= kShiftBound[places]) {
+      return false;  // printf's 18 digits may fall on the other side
+    }
+    fraction = scaled.digits + (up ? 1 : 0);
+    if (fraction == power) {
+      fraction = 0;
+      ++whole;
     }
   }
   const bool negative = value < 0 && (whole != 0 || fraction != 0);
@@ -176,14 +202,11 @@ bool exactGroupedText(long double value, int decimals, int width, NumberText& te
 }
 
 bool exactFixedText(long double value, int decimals, int width, NumberText& text) {
-  if (!acceptable(decimals, width)) return false;
-  const long double m = std::fabs(value);
-  if (!(m < kTwo63)) return false;
-  uint64_t whole = 0;
+  Split s;
+  if (!acceptable(decimals, width) || !split(value, s)) return false;
+  uint64_t whole = s.whole;
   uint64_t fraction = 0;
-  if (m >= kTwoMinus64) {
-    const Split s = split(m);
-    whole = s.whole;
+  if (s.fraction != 0) {
     const uint64_t power = kPowersOfTen[decimals];
     const Scaled scaled = scale(s.fraction, power);
     if (scaled.rest == kHalf) return false;
