@@ -1,4 +1,5 @@
 #include <clocale>
+#include <cstring>
 
 #include "platform/process.h"
 
@@ -7,6 +8,11 @@ namespace ornix {
 void prepareProcess() {
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
+}
+
+bool collationIsByteOrder() {
+  const char* name = std::setlocale(LC_COLLATE, nullptr);
+  return name != nullptr && std::strcmp(name, "C") == 0;
 }
 
 }  // namespace ornix

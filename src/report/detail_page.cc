@@ -1,68 +1,40 @@
 #include "report/detail_page.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <numeric>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
 #include "report/number_format.h"
+#include "report/site_order.h"
+#include "report/site_texts.h"
 
 namespace ornix {
 
 namespace {
 
-void appendFolded(std::string& out, std::string_view text) {
-  for (const char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+// One listed site of a page: its texts and its byte count.
+struct PageSite {
+  SiteText text;
+  int64_t bytes = 0;
+};
 
-// The text that compares byte-wise as `text` compares with strcoll.
-std::string collationKey(const std::string& text) {
-  const size_t size = std::strxfrm(nullptr, text.c_str(), 0);
-  std::string key(size, '\0');
-  std::strxfrm(key.data(), text.c_str(), size + 1);
-  return key;
-}
+}  // namespace
 
-// The positions of `sites` in the order the page lists them. Traffic and
-// name sort the combined texts "bytes site" and "site bytes", so that equal
-// byte counts fall back on the site and equal sites on the bytes; the byte
-// text is the 15-digit zero-padded count, which orders like the number. The
-// texts are compared in the LC_COLLATE collation (byte-wise in the C locale)
-// after ASCII letters are folded to lower case.
-std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, SortOrder sortOrder) {
-  std::vector<size_t> order(sites.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  if (sortOrder != SortOrder::kTraffic && sortOrder != SortOrder::kName) return order;
+// Reused from page to page: after the largest page nothing grows.
+struct DetailPageBuffers::Parts {
+  explicit Parts(bool byteOrder) : order(byteOrder) {}
+  OutBuffer page;
+  SiteTexts siteTexts;  // by site id, for every page of the report
+  std::vector<PageSite> sites;
+  std::vector<SortedSite> sorted;
+  SiteOrder order;
+  std::string cell;  // the start of a row's cells, up to the colour's end
+};
 
-  // Each text is transformed once (strxfrm), so that the sort compares
-  // bytes instead of calling strcoll for every comparison.
-  std::vector<std::string> keys(sites.size());
-  std::string text;
-  for (size_t i = 0; i < sites.size(); ++i) {
-    char bytes[32];
-    std::snprintf(bytes, sizeof bytes, "%015lld", static_cast<long long>(sites[i].bytes));
-    text.clear();
-    if (sortOrder == SortOrder::kTraffic) {
-      text += bytes;
-      text += ' ';
-      appendFolded(text, sites[i].site);
-    } else {
-      appendFolded(text, sites[i].site);
-      text += ' ';
-      text += bytes;
-    }
-    keys[i] = collationKey(text);
-  }
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
-  // Traffic reads the ascending list from its end: the largest count first.
-  if (sortOrder == SortOrder::kTraffic) std::reverse(order.begin(), order.end());
-  return order;
-}
+namespace {
 
 void writeHead(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
                const ClientStat& record, std::string_view label) {
@@ -95,45 +67,49 @@ void writeHead(OutBuffer& out, const ScanSettings& scan, const ReportSettings& r
 // The row of one site. The name order links " site" and shows "site"; the
 // other orders link and show " site". A site that a browser would open
 // with a scheme other than http, https or ftp links to "#".
-void writeSiteRow(OutBuffer& out, const ReportSettings& report, const VisitedSite& visit,
-                  bool nameOrder) {
-  const char* r = report.tablecolor.c_str();
-  const std::string site = htmlEscaped(visit.site);
-  const bool safe = isSafeSiteLink(visit.site);
-  out.printf(" <td bgcolor=\"%s\"><p align=\"center\">", r);
-  if (nameOrder) {
-    if (safe) {
-      out.printf("<a href=\" %s\"> &nbsp; %s </a></td>", site.c_str(), site.c_str());
-    } else {
-      out.printf("<a href=\"#\"> &nbsp; %s </a></td>", site.c_str());
-    }
+void writeSiteRow(OutBuffer& out, const ReportSettings& report, std::string_view cell,
+                  const PageSite& site, bool nameOrder) {
+  out.write(cell);
+  out.write("\"><p align=\"center\">");
+  if (site.text.safeLink) {
+    out.write("<a href=\" ");
+    out.write(site.text.shown);
+    out.write("\">");
   } else {
-    if (safe) {
-      out.printf("<a href=\" %s\"> &nbsp;  %s &nbsp; </a></td>", site.c_str(), site.c_str());
-    } else {
-      out.printf("<a href=\"#\"> &nbsp;  %s &nbsp; </a></td>", site.c_str());
-    }
+    out.write("<a href=\"#\">");
   }
-  out.printf(" <td bgcolor=\"%s\"><p align=\"right\">", r);
-  const long double bytes = static_cast<long double>(visit.bytes);
+  out.write(nameOrder ? " &nbsp; " : " &nbsp;  ");
+  out.write(site.text.shown);
+  out.write(nameOrder ? " </a></td>" : " &nbsp; </a></td>");
+  out.write(cell);
+  out.write("\"><p align=\"right\">&nbsp; ");
+  const long double bytes = static_cast<long double>(site.bytes);
   if (bytes >= report.kb) {
-    out.printf("&nbsp; %s kb &nbsp; </td>", kbText(bytes, report.kb).c_str());
+    writeKbText(out, bytes, report.kb);
+    out.write(" kb &nbsp; </td>");
   } else {
-    out.printf("&nbsp; %s b &nbsp; </td>", groupedNumber(bytes, 0, 10).c_str());
+    writeGroupedNumber(out, bytes, 0, 10);
+    out.write(" b &nbsp; </td>");
   }
   out.write("</tr>\n");
 }
 
-}  // namespace
-
-void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
-                      const ClientStat& record, std::string_view label,
-                      std::span<const VisitedSite> sites, double now) {
+void renderPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
+                const ClientStat& record, std::string_view label, std::span<const PageSite> sites,
+                double now, DetailPageBuffers::Parts& buffers) {
   writeHead(out, scan, report, record, label);
   if (scan.url) {
-    for (const size_t i : listingOrder(sites, report.sortOrder)) {
+    const bool nameOrder = report.sortOrder == SortOrder::kName;
+    std::string& cell = buffers.cell;
+    cell = " <td bgcolor=\"";
+    cell += report.tablecolor.c_str();
+    buffers.sorted.clear();
+    for (const PageSite& site : sites) {
+      buffers.sorted.push_back({site.text.folded, site.text.foldedBeforeNul, site.bytes});
+    }
+    for (const size_t i : buffers.order.order(buffers.sorted, report.sortOrder)) {
       if (sites[i].bytes > 0 || report.shownull) {
-        writeSiteRow(out, report, sites[i], report.sortOrder == SortOrder::kName);
+        writeSiteRow(out, report, cell, sites[i], nameOrder);
       }
     }
   }
@@ -141,24 +117,52 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
   writeFooter(out, now);
 }
 
+}  // namespace
+
+DetailPageBuffers::DetailPageBuffers() : parts_(std::make_unique<Parts>(collationIsByteOrder())) {}
+DetailPageBuffers::~DetailPageBuffers() = default;
+
+void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
+                      const ClientStat& record, std::string_view label,
+                      std::span<const VisitedSite> sites, double now) {
+  DetailPageBuffers::Parts parts(collationIsByteOrder());
+  for (size_t i = 0; i < sites.size(); ++i) {
+    parts.siteTexts.add(static_cast<uint32_t>(i), sites[i].site);
+  }
+  for (size_t i = 0; i < sites.size(); ++i) {
+    parts.sites.push_back({parts.siteTexts[static_cast<uint32_t>(i)], sites[i].bytes});
+  }
+  renderPage(out, scan, report, record, label, parts.sites, now, parts);
+}
+
 bool writeDetailPage(const ClientStat& record, std::string_view label,
-                     const HtmlReportContext& context, Diagnostics& diagnostics) {
-  const std::string path = context.report.outdir.str() + context.pageFileName(record);
-  std::FILE* file = createPageFile(path, context.inputs, diagnostics);
-  if (file == nullptr) return false;
-  std::vector<VisitedSite> sites;
+                     const HtmlReportContext& context, Diagnostics& diagnostics,
+                     DetailPageBuffers& reused) {
+  DetailPageBuffers::Parts& buffers = reused.parts();
+  std::vector<PageSite>& sites = buffers.sites;
+  sites.clear();
   if (context.scan.url) {
-    sites.reserve(record.sites.size());
+    // Every site's texts first: adding may move those made before.
     for (const SiteVisit& visit : record.sites) {
-      sites.push_back({context.model.store.siteText(visit.site), visit.bytes});
+      if (!buffers.siteTexts.contains(visit.site)) {
+        buffers.siteTexts.add(visit.site, context.model.store.siteText(visit.site));
+      }
+    }
+    for (const SiteVisit& visit : record.sites) {
+      sites.push_back({buffers.siteTexts[visit.site], visit.bytes});
     }
   }
-  {
-    OutBuffer out(file);
-    renderDetailPage(out, context.scan, context.report, record, label, sites, context.now);
-  }
-  std::fclose(file);
-  return true;
+  buffers.page.clear();
+  renderPage(buffers.page, context.scan, context.report, record, label, sites, context.now,
+             buffers);
+  const std::string path = context.report.outdir.str() + context.pageFileName(record);
+  return writePageFile(path, buffers.page.text(), context.inputs, diagnostics);
+}
+
+bool writeDetailPage(const ClientStat& record, std::string_view label,
+                     const HtmlReportContext& context, Diagnostics& diagnostics) {
+  DetailPageBuffers buffers;
+  return writeDetailPage(record, label, context, diagnostics, buffers);
 }
 
 }  // namespace ornix

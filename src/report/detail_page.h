@@ -6,6 +6,7 @@
 #define ORNIX_REPORT_DETAIL_PAGE_H_
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -37,11 +38,34 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
                       std::span<const VisitedSite> sites, double now);
 
 // Writes the page file of `record`, with its sites from context.model.store:
-// outdir followed by detailPageFileName(record.name). A file that cannot be
-// created is skipped, with the message createPageFile writes to
-// `diagnostics`; the result is then false.
+// outdir followed by context.pageFileName(record). The page is built in
+// memory and written whole (writePageFile). A page that cannot be written is
+// skipped, with the message writePageFile gives to `diagnostics`; the result
+// is then false.
 bool writeDetailPage(const ClientStat& record, std::string_view label,
                      const HtmlReportContext& context, Diagnostics& diagnostics);
+
+// What writeDetailPage builds its pages in, kept from page to page of one
+// report (one store): the page text, the texts of the sites met so far and
+// the sort keys. The pages after the largest one allocate nothing.
+class DetailPageBuffers {
+ public:
+  DetailPageBuffers();
+  ~DetailPageBuffers();
+  DetailPageBuffers(const DetailPageBuffers&) = delete;
+  DetailPageBuffers& operator=(const DetailPageBuffers&) = delete;
+
+  struct Parts;  // detail_page.cc's own
+  Parts& parts() { return *parts_; }
+
+ private:
+  std::unique_ptr<Parts> parts_;
+};
+
+// writeDetailPage in `buffers`, whose contents it replaces.
+bool writeDetailPage(const ClientStat& record, std::string_view label,
+                     const HtmlReportContext& context, Diagnostics& diagnostics,
+                     DetailPageBuffers& buffers);
 
 }  // namespace ornix
 

@@ -48,4 +48,13 @@ std::FILE* createPageFile(const std::string& path, const InputFiles* inputs,
   return file;
 }
 
+bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
+                   Diagnostics& diagnostics) {
+  std::FILE* file = createPageFile(path, inputs, diagnostics);
+  if (file == nullptr) return false;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  return true;
+}
+
 }  // namespace ornix

@@ -47,6 +47,11 @@ std::string_view displayName(const ClientStat& record, const ReportSettings& rep
 std::FILE* createPageFile(const std::string& path, const InputFiles* inputs,
                           Diagnostics& diagnostics, const char* mode = "w");
 
+// Writes `text`, a whole page, as the file `path` in one piece. Where it
+// cannot be created, the message and result of createPageFile.
+bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
+                   Diagnostics& diagnostics);
+
 }  // namespace ornix
 
 #endif  // ORNIX_REPORT_HTML_PAGE_PARTS_H_

@@ -154,8 +154,9 @@ void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context) {
 
 bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnostics) {
   bool allWritten = true;
+  DetailPageBuffers buffers;
   forEachDetailPage(context, [&](const ClientStat& record, std::string_view label) {
-    allWritten &= writeDetailPage(record, label, context, diagnostics);
+    allWritten &= writeDetailPage(record, label, context, diagnostics, buffers);
   });
   return allWritten;
 }
@@ -175,14 +176,11 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
     writeHtmlReportPage(out, context);
   } else if (!pageFiles) {
     mainPageWritten = false;
-  } else if (std::FILE* file = createPageFile(report.outdir.str() + "report.htm", inputs, diagnostics)) {
-    {
-      OutBuffer page(file);
-      writeHtmlReportPage(page, context);
-    }
-    std::fclose(file);
   } else {
-    mainPageWritten = false;  // the detail pages are written all the same
+    OutBuffer page;
+    writeHtmlReportPage(page, context);
+    // Where it fails, the detail pages are written all the same.
+    mainPageWritten = writePageFile(report.outdir.str() + "report.htm", page.text(), inputs, diagnostics);
   }
   if (scan.url && report.cgi) {
     diagnostics.printf(
