@@ -8,8 +8,12 @@ namespace ornix {
 
 // Takes LC_TIME and LC_COLLATE (only those) from the environment, and makes
 // a write to a closed pipe (`ornix | head`) a failed write, which the reports
-// ignore, instead of the end of the process.
+// ignore, instead of the end of the process; so too a write past the file
+// size limit (`ulimit -f`), which the writers report.
 void prepareProcess();
+
+// The number of this process, which no other running process has.
+unsigned long processId();
 
 // True when the collation of LC_COLLATE, as it is set now, compares texts
 // byte by byte as strcmp does, and strxfrm copies them (the C locale, and

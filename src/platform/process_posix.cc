@@ -1,10 +1,12 @@
-#include <csignal>
-#include <clocale>
-#include <cstdint>
-#include <cstring>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <langinfo.h>
 #endif
+
+#include <clocale>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/process.h"
 
@@ -14,7 +16,10 @@ void prepareProcess() {
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
+
+unsigned long processId() { return static_cast<unsigned long>(getpid()); }
 
 bool collationIsByteOrder() {
   const char* name = std::setlocale(LC_COLLATE, nullptr);

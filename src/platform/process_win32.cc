@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <clocale>
 #include <cstring>
 
@@ -9,6 +11,8 @@ void prepareProcess() {
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
 }
+
+unsigned long processId() { return GetCurrentProcessId(); }
 
 bool collationIsByteOrder() {
   const char* name = std::setlocale(LC_COLLATE, nullptr);
