@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
+#include "report/page_file.h"
 #include "report/number_format.h"
 #include "report/site_order.h"
 #include "report/site_texts.h"

@@ -1,10 +1,9 @@
 #include "report/html_page_parts.h"
 
-#include "base/ascii.h"
-
 #include <cerrno>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/banner.h"
 #include "report/number_format.h"
 
@@ -46,15 +45,6 @@ std::FILE* createPageFile(const std::string& path, const InputFiles* inputs,
                        std::strerror(errno));
   }
   return file;
-}
-
-bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
-                   Diagnostics& diagnostics) {
-  std::FILE* file = createPageFile(path, inputs, diagnostics);
-  if (file == nullptr) return false;
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
-  return true;
 }
 
 }  // namespace ornix

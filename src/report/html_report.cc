@@ -6,6 +6,7 @@
 #include "report/detail_page.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
+#include "report/page_file.h"
 #include "report/html_tables.h"
 #include "report/number_format.h"
 
