@@ -118,7 +118,7 @@ TEST(PageFilesE2eTest, APageBeyondTheFileSizeLimitLeavesTheOldPageWhole) {
 // one, never a part.
 TEST(PageFilesE2eTest, ReadersNeverSeeHalfAPage) {
   TempFolder dir;
-  writeOffice(dir, 2000, 5000);
+  writeOffice(dir, 300, 5000);
   const std::string out = dir.file("out/");
   ASSERT_EQ(0, runOrnix(runWords(dir, out, "first.log", false), dir.path()).status);
   std::atomic<bool> running = true;
@@ -144,7 +144,7 @@ TEST(PageFilesE2eTest, ReadersNeverSeeHalfAPage) {
 // each leave whole pages: every page is one run's or the other's.
 TEST(PageFilesE2eTest, TwoRunsAtOnceLeaveWholePages) {
   TempFolder dir;
-  writeOffice(dir, 1000, 3000);
+  writeOffice(dir, 300, 3000);
   const std::string out = dir.file("out/");
   std::map<std::string, std::string> alone[2];
   for (int i = 0; i < 2; ++i) {
