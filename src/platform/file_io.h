@@ -45,13 +45,17 @@ FileKind fileKindOf(const std::string& path);
 // when something exists under that name. The caller closes the file.
 std::FILE* createNewFile(const std::string& path);
 
+// Gives the open `file` the owner and permissions of the regular file at
+// `path`, where one stands and the system allows (POSIX; on Windows a new
+// file keeps those of its folder): the file that replaces it is then as if
+// it had been rewritten in place. Does nothing otherwise.
+void adoptOwnerAndPermissions(std::FILE* file, const std::string& path);
+
 // Puts the closed file `from` in the place of `to` in one step: whoever
 // opens `to` sees the old file or the new one, never a part. A file at `to`
-// is replaced; its owner and permissions carry over to the new one where
-// the system allows, as if it had been rewritten in place. Returns false,
-// with the system's reason in `reason` and both files left as they were,
-// where it cannot be moved (`to` is a folder, the folders are on different
-// drives, ...).
+// is replaced. Returns false, with the system's reason in `reason` and both
+// files left as they were, where it cannot be moved (`to` is a folder, the
+// folders are on different drives, ...).
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason);
 
 }  // namespace ornix

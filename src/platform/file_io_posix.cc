@@ -47,15 +47,20 @@ std::FILE* createNewFile(const std::string& path) {
   return file;
 }
 
-bool replaceFile(const std::string& from, const std::string& to, std::string& reason) {
+void adoptOwnerAndPermissions(std::FILE* file, const std::string& path) {
   struct stat old {};
-  if (stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    // Only the owner (or root) may: elsewhere the new file stays as made.
-    if (chown(from.c_str(), old.st_uid, old.st_gid) != 0) {
-      static_cast<void>(chown(from.c_str(), static_cast<uid_t>(-1), old.st_gid));
-    }
-    static_cast<void>(chmod(from.c_str(), old.st_mode & 07777));
+  struct stat made {};
+  const int fd = fileno(file);
+  if (stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || fstat(fd, &made) != 0) return;
+  // Another owner only root may give; the group, a member of it.
+  if (old.st_uid != made.st_uid && fchown(fd, old.st_uid, old.st_gid) == 0) made.st_gid = old.st_gid;
+  if (old.st_gid != made.st_gid) static_cast<void>(fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+  if ((old.st_mode & 07777) != (made.st_mode & 07777)) {
+    static_cast<void>(fchmod(fd, old.st_mode & 07777));
   }
+}
+
+bool replaceFile(const std::string& from, const std::string& to, std::string& reason) {
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
   reason = std::strerror(errno);
   return false;

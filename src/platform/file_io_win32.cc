@@ -85,9 +85,10 @@ std::string reasonOf(DWORD error) {
 
 }  // namespace
 
+void adoptOwnerAndPermissions(std::FILE*, const std::string&) {}
+
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason) {
-  // rename() refuses an existing target on Windows. The new file keeps the
-  // permissions it was made with, those of the folder.
+  // rename() refuses an existing target on Windows.
   if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }

@@ -28,8 +28,9 @@ std::FILE* createTemporary(const std::string& path, std::string& name) {
 }
 
 // Writes `text` to `file` and closes it; 0, or the errno of the first
-// failure.
+// failure. The page is whole in memory: unbuffered, it goes in one call.
 int writeAndClose(std::FILE* file, std::string_view text) {
+  std::setvbuf(file, nullptr, _IONBF, 0);
   errno = 0;
   int error = 0;
   if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) error = errno != 0 ? errno : EIO;
@@ -54,6 +55,7 @@ bool writePageFile(const std::string& path, std::string_view text, const InputFi
                        std::strerror(errno));
     return false;
   }
+  adoptOwnerAndPermissions(file, path);
   if (const int error = writeAndClose(file, text); error != 0) {
     std::remove(temporary.c_str());
     diagnostics.printf("Error: cannot write %s: %s\n", printable(path).c_str(),

@@ -17,7 +17,8 @@ namespace ornix {
 
 // Writes `text`, a whole page, as the file `path`: into a new file beside it
 // named PATH.tmp-PID-N (PID this process's number, N from 0 the first name
-// that is free, so that runs at the same time never share one), in one
+// that is free, so that runs at the same time never share one), with the
+// owner and permissions of the old page where the system allows, in one
 // write, and then moves that file over `path` in one step (replaceFile).
 // Where it cannot, the message goes to `diagnostics`, the new file is
 // removed, whatever stands at `path` is left as it was, and the result is
