@@ -16,10 +16,11 @@ namespace ornix {
 
 namespace {
 
-// One listed site of a page: its texts and its byte count.
-struct PageSite {
-  SiteText text;
-  int64_t bytes = 0;
+// One visited site of the record, in the order of first visit: the site's id
+// in the SiteTexts and its byte count.
+struct VisitRow {
+  uint32_t site;
+  int64_t bytes;
 };
 
 }  // namespace
@@ -29,7 +30,8 @@ struct DetailPageBuffers::Parts {
   explicit Parts(bool byteOrder) : order(byteOrder) {}
   OutBuffer page;
   SiteTexts siteTexts;  // by site id, for every page of the report
-  std::vector<PageSite> sites;
+  std::vector<VisitRow> rows;
+  std::vector<RankedSite> ranked;
   std::vector<SortedSite> sorted;
   SiteOrder order;
   std::string cell;  // the start of a row's cells, up to the colour's end
@@ -69,22 +71,22 @@ void writeHead(OutBuffer& out, const ScanSettings& scan, const ReportSettings& r
 // other orders link and show " site". A site that a browser would open
 // with a scheme other than http, https or ftp links to "#".
 void writeSiteRow(OutBuffer& out, const ReportSettings& report, std::string_view cell,
-                  const PageSite& site, bool nameOrder) {
+                  const SiteText& site, int64_t siteBytes, bool nameOrder) {
   out.write(cell);
   out.write("\"><p align=\"center\">");
-  if (site.text.safeLink) {
+  if (site.safeLink) {
     out.write("<a href=\" ");
-    out.write(site.text.shown);
+    out.write(site.shown);
     out.write("\">");
   } else {
     out.write("<a href=\"#\">");
   }
   out.write(nameOrder ? " &nbsp; " : " &nbsp;  ");
-  out.write(site.text.shown);
+  out.write(site.shown);
   out.write(nameOrder ? " </a></td>" : " &nbsp; </a></td>");
   out.write(cell);
   out.write("\"><p align=\"right\">&nbsp; ");
-  const long double bytes = static_cast<long double>(site.bytes);
+  const long double bytes = static_cast<long double>(siteBytes);
   if (bytes >= report.kb) {
     writeKbText(out, bytes, report.kb);
     out.write(" kb &nbsp; </td>");
@@ -95,22 +97,52 @@ void writeSiteRow(OutBuffer& out, const ReportSettings& report, std::string_view
   out.write("</tr>\n");
 }
 
+// The positions of `rows` in the order the page lists them (SiteOrder):
+// from counts and ranks alone where they decide, else from the texts.
+const std::vector<size_t>& listingOrder(std::span<const VisitRow> rows, SortOrder sortOrder,
+                                        DetailPageBuffers::Parts& parts) {
+  const SiteTexts& texts = parts.siteTexts;
+  if (sortOrder == SortOrder::kTraffic) {
+    parts.ranked.clear();
+    for (const VisitRow& row : rows) {
+      if (!texts.ranked(row.site)) break;
+      parts.ranked.push_back({row.bytes, texts.rank(row.site)});
+    }
+    if (parts.ranked.size() == rows.size()) {
+      if (const std::vector<size_t>* order = parts.order.trafficByRanks(parts.ranked)) return *order;
+    }
+  }
+  // The order of first visit needs no texts.
+  const bool byTexts = sortOrder == SortOrder::kTraffic || sortOrder == SortOrder::kName;
+  parts.sorted.clear();
+  for (const VisitRow& row : rows) {
+    if (byTexts) {
+      const SiteText text = texts[row.site];
+      parts.sorted.push_back({text.folded, text.foldedBeforeNul, row.bytes});
+    } else {
+      parts.sorted.push_back({{}, 0, row.bytes});
+    }
+  }
+  return parts.order.order(parts.sorted, sortOrder);
+}
+
 void renderPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
-                const ClientStat& record, std::string_view label, std::span<const PageSite> sites,
-                double now, DetailPageBuffers::Parts& buffers) {
+                const ClientStat& record, std::string_view label, double now,
+                DetailPageBuffers::Parts& parts) {
   writeHead(out, scan, report, record, label);
   if (scan.url) {
     const bool nameOrder = report.sortOrder == SortOrder::kName;
-    std::string& cell = buffers.cell;
+    std::string& cell = parts.cell;
     cell = " <td bgcolor=\"";
     cell += report.tablecolor.c_str();
-    buffers.sorted.clear();
-    for (const PageSite& site : sites) {
-      buffers.sorted.push_back({site.text.folded, site.text.foldedBeforeNul, site.bytes});
-    }
-    for (const size_t i : buffers.order.order(buffers.sorted, report.sortOrder)) {
-      if (sites[i].bytes > 0 || report.shownull) {
-        writeSiteRow(out, report, cell, sites[i], nameOrder);
+    const std::span<const VisitRow> rows = parts.rows;
+    const std::vector<size_t>& order = listingOrder(rows, report.sortOrder, parts);
+    constexpr size_t kAhead = 8;  // rows: about the time a text takes to come from memory
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (k + kAhead < order.size()) parts.siteTexts.prefetch(rows[order[k + kAhead]].site);
+      const VisitRow& row = rows[order[k]];
+      if (row.bytes > 0 || report.shownull) {
+        writeSiteRow(out, report, cell, parts.siteTexts[row.site], row.bytes, nameOrder);
       }
     }
   }
@@ -123,41 +155,41 @@ void renderPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& 
 DetailPageBuffers::DetailPageBuffers() : parts_(std::make_unique<Parts>(collationIsByteOrder())) {}
 DetailPageBuffers::~DetailPageBuffers() = default;
 
+void DetailPageBuffers::addSites(const ClientStat& record, const StatsStore& store) {
+  for (const SiteVisit& visit : record.sites) {
+    if (!parts_->siteTexts.contains(visit.site)) {
+      parts_->siteTexts.add(visit.site, store.siteText(visit.site));
+    }
+  }
+}
+
+void DetailPageBuffers::rankSites() { parts_->siteTexts.rankByFoldedText(); }
+
 void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
                       const ClientStat& record, std::string_view label,
                       std::span<const VisitedSite> sites, double now) {
   DetailPageBuffers::Parts parts(collationIsByteOrder());
   for (size_t i = 0; i < sites.size(); ++i) {
     parts.siteTexts.add(static_cast<uint32_t>(i), sites[i].site);
+    parts.rows.push_back({static_cast<uint32_t>(i), sites[i].bytes});
   }
-  for (size_t i = 0; i < sites.size(); ++i) {
-    parts.sites.push_back({parts.siteTexts[static_cast<uint32_t>(i)], sites[i].bytes});
-  }
-  renderPage(out, scan, report, record, label, parts.sites, now, parts);
+  parts.siteTexts.rankByFoldedText();
+  renderPage(out, scan, report, record, label, now, parts);
 }
 
 bool writeDetailPage(const ClientStat& record, std::string_view label,
                      const HtmlReportContext& context, Diagnostics& diagnostics,
-                     DetailPageBuffers& reused) {
-  DetailPageBuffers::Parts& buffers = reused.parts();
-  std::vector<PageSite>& sites = buffers.sites;
-  sites.clear();
+                     DetailPageBuffers& buffers) {
+  DetailPageBuffers::Parts& parts = buffers.parts();
+  parts.rows.clear();
   if (context.scan.url) {
-    // Every site's texts first: adding may move those made before.
-    for (const SiteVisit& visit : record.sites) {
-      if (!buffers.siteTexts.contains(visit.site)) {
-        buffers.siteTexts.add(visit.site, context.model.store.siteText(visit.site));
-      }
-    }
-    for (const SiteVisit& visit : record.sites) {
-      sites.push_back({buffers.siteTexts[visit.site], visit.bytes});
-    }
+    buffers.addSites(record, context.model.store);
+    for (const SiteVisit& visit : record.sites) parts.rows.push_back({visit.site, visit.bytes});
   }
-  buffers.page.clear();
-  renderPage(buffers.page, context.scan, context.report, record, label, sites, context.now,
-             buffers);
+  parts.page.clear();
+  renderPage(parts.page, context.scan, context.report, record, label, context.now, parts);
   const std::string path = context.report.outdir.str() + context.pageFileName(record);
-  return writePageFile(path, buffers.page.text(), context.inputs, diagnostics);
+  return writePageFile(path, parts.page.text(), context.inputs, diagnostics);
 }
 
 bool writeDetailPage(const ClientStat& record, std::string_view label,

@@ -15,6 +15,7 @@
 #include "report/html_context.h"
 #include "settings/run_settings.h"
 #include "stats/client_stat.h"
+#include "stats/stats_store.h"
 
 namespace ornix {
 
@@ -54,6 +55,14 @@ class DetailPageBuffers {
   ~DetailPageBuffers();
   DetailPageBuffers(const DetailPageBuffers&) = delete;
   DetailPageBuffers& operator=(const DetailPageBuffers&) = delete;
+
+  // Makes the texts of the sites of `record`, from `store`, ahead of its
+  // page; writeDetailPage makes those it meets missing.
+  void addSites(const ClientStat& record, const StatsStore& store);
+  // Ranks the sites made so far, for the traffic order of their pages to
+  // compare numbers (where the collation compares bytes): call once every
+  // page's sites are made.
+  void rankSites();
 
   struct Parts;  // detail_page.cc's own
   Parts& parts() { return *parts_; }

@@ -241,7 +241,8 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
 }
 
 // Pages written one after another in the same buffers come out as each
-// written alone: a smaller page after a larger one keeps nothing of it.
+// written alone: a smaller page after a larger one keeps nothing of it, and
+// the order from ranked sites is the order from their texts.
 TEST(DetailPageTest, PagesInSharedBuffersMatchPagesWrittenAlone) {
   test_support::TempFolder alone;
   test_support::TempFolder shared;
@@ -273,6 +274,9 @@ TEST(DetailPageTest, PagesInSharedBuffersMatchPagesWrittenAlone) {
                                           fixedNow()};
     Diagnostics diagnostics;
     DetailPageBuffers buffers;
+    buffers.addSites(store.users()[0], store);  // carl's only when his page comes
+    buffers.addSites(store.users()[1], store);
+    buffers.rankSites();
     for (const ClientStat& user : store.users()) {
       ASSERT_TRUE(writeDetailPage(user, "User", contextAlone, diagnostics));
       ASSERT_TRUE(writeDetailPage(user, "User", contextShared, diagnostics, buffers));

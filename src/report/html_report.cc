@@ -156,6 +156,12 @@ void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context) {
 bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnostics) {
   bool allWritten = true;
   DetailPageBuffers buffers;
+  if (context.scan.url) {
+    forEachDetailPage(context, [&](const ClientStat& record, std::string_view) {
+      buffers.addSites(record, context.model.store);
+    });
+    buffers.rankSites();
+  }
   forEachDetailPage(context, [&](const ClientStat& record, std::string_view label) {
     allWritten &= writeDetailPage(record, label, context, diagnostics, buffers);
   });

@@ -70,6 +70,24 @@ const std::vector<size_t>& SiteOrder::order(std::span<const SortedSite> sites,
   return order_;
 }
 
+const std::vector<size_t>* SiteOrder::trafficByRanks(std::span<const RankedSite> sites) {
+  if (!byteOrder_ || sites.size() > UINT32_MAX) return nullptr;
+  ranked_.resize(sites.size());
+  for (size_t i = 0; i < sites.size(); ++i) {
+    if (sites[i].bytes < 0 || sites[i].bytes >= kFifteenDigits) return nullptr;
+    ranked_[i] = {sites[i].bytes, uint64_t{sites[i].rank} << 32 | i};
+  }
+  std::sort(ranked_.begin(), ranked_.end(), [](const RankedPosition& x, const RankedPosition& y) {
+    return x.bytes != y.bytes ? x.bytes < y.bytes : x.rankAndSite < y.rankAndSite;
+  });
+  // The largest count first, as order() reads its list.
+  order_.resize(sites.size());
+  for (size_t i = 0; i < ranked_.size(); ++i) {
+    order_[ranked_.size() - 1 - i] = static_cast<uint32_t>(ranked_[i].rankAndSite);
+  }
+  return &order_;
+}
+
 void SiteOrder::sortByTrafficNumbers(std::span<const SortedSite> sites) {
   // Compared byte-wise, "bytes site" texts of 15-digit counts order by the
   // count, then by the site up to its first NUL byte (where strxfrm ends).

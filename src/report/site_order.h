@@ -23,6 +23,12 @@ struct SortedSite {
   int64_t bytes = 0;
 };
 
+// What the traffic order sorts by where ranks stand for the sites' texts.
+struct RankedSite {
+  int64_t bytes = 0;
+  uint32_t rank = 0;  // SiteTexts::rank: the order of the folded site up to its first NUL
+};
+
 class SiteOrder {
  public:
   // `byteOrder`: the collation of LC_COLLATE compares bytes as strcmp does
@@ -41,9 +47,22 @@ class SiteOrder {
   // keeps the sites as they come. The result is valid until the next call.
   const std::vector<size_t>& order(std::span<const SortedSite> sites, SortOrder sortOrder);
 
+  // The traffic order of order() from numbers alone, where the collation
+  // compares bytes and every count has 15 digits at most (0 to 10^15 - 1):
+  // by count, then rank, then position. Null where those do not hold, for
+  // order() to decide. The result is valid until the next call.
+  const std::vector<size_t>* trafficByRanks(std::span<const RankedSite> sites);
+
  private:
   void sortByTrafficNumbers(std::span<const SortedSite> sites);
   void sortByKeys(std::span<const SortedSite> sites, SortOrder sortOrder);
+
+  // A site of trafficByRanks: its count, then its rank and position in one
+  // number.
+  struct RankedPosition {
+    int64_t bytes;
+    uint64_t rankAndSite;
+  };
 
   // One site's collation key in keyArena_. Its first 16 bytes are held as
   // two words, so that most comparisons compare integers.
@@ -64,6 +83,7 @@ class SiteOrder {
   bool byteOrder_;
   std::vector<size_t> order_;
   std::vector<Counted> counted_;
+  std::vector<RankedPosition> ranked_;
   std::vector<Key> keys_;
   std::string keyArena_;  // the keys of one page
   std::string keyText_;   // one site's text before strxfrm

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "report/site_texts.h"
+
 namespace ornix {
 namespace {
 
@@ -53,10 +55,10 @@ TEST(SiteOrderTest, OrdersOfTheCombinedTexts) {
   }
 }
 
-// The traffic order by numbers, taken where the collation is byte-wise,
-// gives the order of the transformed texts, pages of every size one after
-// another in the same object.
-TEST(SiteOrderTest, NumbersAndTextsAgree) {
+// The traffic orders by numbers and by ranks, taken where the collation is
+// byte-wise, give the order of the transformed texts, pages of every size
+// one after another in the same objects.
+TEST(SiteOrderTest, NumbersRanksAndTextsAgree) {
   ASSERT_NE(nullptr, std::setlocale(LC_COLLATE, "C"));
   std::mt19937 random(7);
   SiteOrder byNumbers(true);
@@ -64,17 +66,30 @@ TEST(SiteOrderTest, NumbersAndTextsAgree) {
   for (const size_t count : {size_t{0}, size_t{1}, size_t{2000}, size_t{3}, size_t{500}}) {
     std::vector<std::string> folded;
     std::vector<int64_t> bytes;
+    SiteTexts texts;
     for (size_t i = 0; i < count; ++i) {
       std::string site(1 + random() % 4, 'a');
       for (char& c : site) c = "ab/ \t\0"[random() % 6];
       folded.push_back(site);
+      texts.add(static_cast<uint32_t>(i), site);
       bytes.push_back(random() % 3 == 0 ? 0 : static_cast<int64_t>(random() % 50));
     }
+    texts.rankByFoldedText();
+    std::vector<RankedSite> ranked;
+    for (size_t i = 0; i < count; ++i) ranked.push_back({bytes[i], texts.rank(static_cast<uint32_t>(i))});
     const std::vector<SortedSite> sites = sortedSites(folded, bytes);
-    for (const SortOrder sortOrder : {SortOrder::kTraffic, SortOrder::kName}) {
-      EXPECT_EQ(byTexts.order(sites, sortOrder), byNumbers.order(sites, sortOrder));
-    }
+    const std::vector<size_t> expected = byTexts.order(sites, SortOrder::kTraffic);
+    EXPECT_EQ(expected, byNumbers.order(sites, SortOrder::kTraffic));
+    const std::vector<size_t>* byRanks = byNumbers.trafficByRanks(ranked);
+    ASSERT_NE(nullptr, byRanks);
+    EXPECT_EQ(expected, *byRanks);
+    EXPECT_EQ(byTexts.order(sites, SortOrder::kName), byNumbers.order(sites, SortOrder::kName));
   }
+  // Ranks do not decide where the collation is not byte-wise, nor for a
+  // count of 16 digits or a negative one.
+  EXPECT_EQ(nullptr, byTexts.trafficByRanks(std::vector<RankedSite>{{5, 0}}));
+  EXPECT_EQ(nullptr, byNumbers.trafficByRanks(std::vector<RankedSite>{{1000000000000000, 0}}));
+  EXPECT_EQ(nullptr, byNumbers.trafficByRanks(std::vector<RankedSite>{{3, 0}, {-1, 1}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "report/site_texts.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/ascii.h"
@@ -34,6 +35,25 @@ SiteText SiteTexts::operator[](uint32_t id) const {
   return {std::string_view(at, header.shownSize),
           std::string_view(at + header.shownSize, header.foldedSize), header.foldedBeforeNul,
           header.safeLink != 0};
+}
+
+void SiteTexts::rankByFoldedText() {
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 0; id < index_.size(); ++id) {
+    if (index_[id] != 0) ids.push_back(id);
+  }
+  const auto sortText = [this](uint32_t id) {
+    const SiteText text = (*this)[id];
+    return text.folded.substr(0, text.foldedBeforeNul);
+  };
+  std::sort(ids.begin(), ids.end(),
+            [&sortText](uint32_t a, uint32_t b) { return sortText(a) < sortText(b); });
+  ranks_.assign(index_.size(), kUnranked);
+  uint32_t rank = 0;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0 && sortText(ids[i - 1]) != sortText(ids[i])) ++rank;
+    ranks_[ids[i]] = rank;
+  }
 }
 
 }  // namespace ornix

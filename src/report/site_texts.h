@@ -36,6 +36,17 @@ class SiteTexts {
 
   // The forms of an id that was added.
   SiteText operator[](uint32_t id) const;
+  // Asks the processor to fetch the forms of an added id, for a
+  // operator[] a little later (the pages read them in no order of memory).
+  void prefetch(uint32_t id) const { __builtin_prefetch(text_.data() + index_[id] - 1); }
+
+  // Gives every id added so far its rank: the sites in ascending byte-wise
+  // order of their folded texts up to the first NUL byte, equal texts of
+  // equal rank. Ids added later have none until the next call.
+  void rankByFoldedText();
+  bool ranked(uint32_t id) const { return id < ranks_.size() && ranks_[id] != kUnranked; }
+  // The rank of a ranked id.
+  uint32_t rank(uint32_t id) const { return ranks_[id]; }
 
  private:
   // Each site's forms lie together in text_, so that a page touches one
@@ -46,8 +57,10 @@ class SiteTexts {
     uint32_t foldedBeforeNul;
     uint32_t safeLink;
   };
+  static constexpr uint32_t kUnranked = UINT32_MAX;
   std::string text_;
   std::vector<size_t> index_;  // by id: where its Header starts in text_, plus one; 0: none
+  std::vector<uint32_t> ranks_;  // by id
 };
 
 }  // namespace ornix

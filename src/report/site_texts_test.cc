@@ -41,5 +41,21 @@ TEST(SiteTextsTest, FormsOfEachSite) {
   }
 }
 
+TEST(SiteTextsTest, RanksFollowTheFoldedTextsUpToTheirNul) {
+  SiteTexts texts;
+  const std::string kSites[] = {"b/", "A/", "a/", std::string("a/\0z", 4), "a", ""};
+  for (uint32_t id = 0; id < std::size(kSites); ++id) texts.add(id * 2, kSites[id]);
+  texts.rankByFoldedText();
+  texts.add(1, "late");
+  const uint32_t kRanks[] = {3, 2, 2, 2, 1, 0};
+  for (uint32_t id = 0; id < std::size(kSites); ++id) {
+    SCOPED_TRACE(kSites[id]);
+    ASSERT_TRUE(texts.ranked(id * 2));
+    EXPECT_EQ(kRanks[id], texts.rank(id * 2));
+  }
+  EXPECT_FALSE(texts.ranked(1));
+  EXPECT_FALSE(texts.ranked(3));
+}
+
 }  // namespace
 }  // namespace ornix
