@@ -7,8 +7,8 @@
 #include "platform/process.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
-#include "report/page_file.h"
 #include "report/number_format.h"
+#include "report/page_file.h"
 #include "report/site_order.h"
 #include "report/site_texts.h"
 
@@ -109,7 +109,8 @@ const std::vector<size_t>& listingOrder(std::span<const VisitRow> rows, SortOrde
       parts.ranked.push_back({row.bytes, texts.rank(row.site)});
     }
     if (parts.ranked.size() == rows.size()) {
-      if (const std::vector<size_t>* order = parts.order.trafficByRanks(parts.ranked)) return *order;
+      const std::vector<size_t>* order = parts.order.trafficByRanks(parts.ranked);
+      if (order != nullptr) return *order;
     }
   }
   // The order of first visit needs no texts.

@@ -89,7 +89,8 @@ void writeMailHalf(OutBuffer& out, const HtmlMailHalf& half, const TableColours&
   out.write(c.r);
   out.write("\"> ");
   char digits[16];
-  out.write(std::string_view(digits, std::to_chars(digits, std::end(digits), messages).ptr - digits));
+  const char* end = std::to_chars(digits, std::end(digits), messages).ptr;
+  out.write(std::string_view(digits, static_cast<size_t>(end - digits)));
   out.write(" msg&nbsp</td>\n");
 }
 

@@ -6,9 +6,9 @@
 #include "report/detail_page.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
-#include "report/page_file.h"
 #include "report/html_tables.h"
 #include "report/number_format.h"
+#include "report/page_file.h"
 
 namespace ornix {
 
@@ -187,7 +187,8 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
     OutBuffer page;
     writeHtmlReportPage(page, context);
     // Where it fails, the detail pages are written all the same.
-    mainPageWritten = writePageFile(report.outdir.str() + "report.htm", page.text(), inputs, diagnostics);
+    mainPageWritten =
+        writePageFile(report.outdir.str() + "report.htm", page.text(), inputs, diagnostics);
   }
   if (scan.url && report.cgi) {
     diagnostics.printf(

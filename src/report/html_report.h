@@ -22,11 +22,12 @@ namespace ornix {
 // file outdir + "report.htm", else to `out`, after the CGI header when the
 // cgi switch is set; then the detail pages, files in outdir in either case
 // (writeHtmlDetailPages). The CGI header never goes into a file: with url 1
-// and cgi, `diagnostics` says once that a CGI run needs url 0. `now` is the moment of
-// writing. Each page file is written whole or not at all (writePageFile):
-// where one cannot be created or written, its message goes to
-// `diagnostics`, the old page stays, and the others are still written (the
-// detail pages too when the main page cannot be); the result is then false. `model` must be prepared for the HTML report (prepareReport); the
+// and cgi, `diagnostics` says once that a CGI run needs url 0. `now` is the
+// moment of writing. Each page file is written whole or not at all
+// (writePageFile): where one cannot be created or written, its message goes
+// to `diagnostics`, the old page stays, and the others are still written
+// (the detail pages too when the main page cannot be); the result is then
+// false. `model` must be prepared for the HTML report (prepareReport); the
 // report only reads it.
 // Without `pageFiles` (the output folder could not be made) no file is
 // tried: with url 0 the main page still goes to `out`, with url 1 nothing is

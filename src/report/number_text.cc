@@ -64,7 +64,7 @@ bool split(long double value, Split& s) {
     std::memcpy(&significand, bytes, sizeof significand);
     std::memcpy(&top, bytes + 8, sizeof top);
     const int exponent = (top & 0x7FFF) - 16383;  // value = significand * 2^(exponent - 63)
-    if (exponent >= 63) return false;              // 2^63 and above, infinities, NaN
+    if (exponent >= 63) return false;             // 2^63 and above, infinities, NaN
     s = Split{};
     if (exponent < -64) return true;
     if (exponent >= 0) {
@@ -136,8 +136,8 @@ char* putWhole(char* end, uint64_t n, bool grouped) {
 
 // Lays out sign, whole part, point and `decimals` digits of `fraction`,
 // right-aligned in `width`.
-void layOut(bool negative, uint64_t whole, uint64_t fraction, int decimals, int width,
-            bool grouped, NumberText& text) {
+void layOut(bool negative, uint64_t whole, uint64_t fraction, int decimals, int width, bool grouped,
+            NumberText& text) {
   char buffer[NumberText::kCapacity];
   char* const end = buffer + sizeof buffer;
   char* start = end;

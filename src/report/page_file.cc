@@ -33,7 +33,9 @@ int writeAndClose(std::FILE* file, std::string_view text) {
   std::setvbuf(file, nullptr, _IONBF, 0);
   errno = 0;
   int error = 0;
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) error = errno != 0 ? errno : EIO;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+    error = errno != 0 ? errno : EIO;
+  }
   errno = 0;
   if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   return error;

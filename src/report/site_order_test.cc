@@ -16,9 +16,10 @@ std::vector<SortedSite> sortedSites(const std::vector<std::string>& folded,
                                     const std::vector<int64_t>& bytes) {
   std::vector<SortedSite> sites;
   for (size_t i = 0; i < folded.size(); ++i) {
-    sites.push_back({folded[i], folded[i].find('\0') == std::string::npos ? folded[i].size()
-                                                                           : folded[i].find('\0'),
-                     bytes[i]});
+    sites.push_back(
+        {folded[i],
+         folded[i].find('\0') == std::string::npos ? folded[i].size() : folded[i].find('\0'),
+         bytes[i]});
   }
   return sites;
 }
@@ -33,16 +34,31 @@ TEST(SiteOrderTest, OrdersOfTheCombinedTexts) {
     std::vector<size_t> order;
   };
   const Case kCases[] = {
-      {"traffic: the largest first, equal counts by descending site", SortOrder::kTraffic,
-       {"b/", "a/", "c/", "a/"}, {7, 7, 9000, 7}, {2, 0, 3, 1}},
-      {"traffic: a site ends at its NUL byte", SortOrder::kTraffic,
-       {std::string("a\0z", 3), "a", std::string("a\0b", 3)}, {5, 5, 5}, {2, 1, 0}},
-      {"traffic: counts of 16 digits order as texts", SortOrder::kTraffic,
-       {"x/", "y/"}, {1000000000000000, 999999999999999}, {1, 0}},
-      {"traffic: a negative count is a text with a minus", SortOrder::kTraffic,
-       {"x/", "y/", "z/"}, {-5, 3, 0}, {1, 2, 0}},
-      {"name: the blank after the site sorts before '/'", SortOrder::kName,
-       {"a/", "a", "a b"}, {1, 2, 3}, {1, 2, 0}},
+      {"traffic: the largest first, equal counts by descending site",
+       SortOrder::kTraffic,
+       {"b/", "a/", "c/", "a/"},
+       {7, 7, 9000, 7},
+       {2, 0, 3, 1}},
+      {"traffic: a site ends at its NUL byte",
+       SortOrder::kTraffic,
+       {std::string("a\0z", 3), "a", std::string("a\0b", 3)},
+       {5, 5, 5},
+       {2, 1, 0}},
+      {"traffic: counts of 16 digits order as texts",
+       SortOrder::kTraffic,
+       {"x/", "y/"},
+       {1000000000000000, 999999999999999},
+       {1, 0}},
+      {"traffic: a negative count is a text with a minus",
+       SortOrder::kTraffic,
+       {"x/", "y/", "z/"},
+       {-5, 3, 0},
+       {1, 2, 0}},
+      {"name: the blank after the site sorts before '/'",
+       SortOrder::kName,
+       {"a/", "a", "a b"},
+       {1, 2, 3},
+       {1, 2, 0}},
       {"name: equal sites by their counts", SortOrder::kName, {"a", "a"}, {20, 3}, {1, 0}},
       {"none keeps the order of first visit", SortOrder::kNone, {"z", "a"}, {1, 2}, {0, 1}},
   };
@@ -76,7 +92,9 @@ TEST(SiteOrderTest, NumbersRanksAndTextsAgree) {
     }
     texts.rankByFoldedText();
     std::vector<RankedSite> ranked;
-    for (size_t i = 0; i < count; ++i) ranked.push_back({bytes[i], texts.rank(static_cast<uint32_t>(i))});
+    for (size_t i = 0; i < count; ++i) {
+      ranked.push_back({bytes[i], texts.rank(static_cast<uint32_t>(i))});
+    }
     const std::vector<SortedSite> sites = sortedSites(folded, bytes);
     const std::vector<size_t> expected = byTexts.order(sites, SortOrder::kTraffic);
     EXPECT_EQ(expected, byNumbers.order(sites, SortOrder::kTraffic));

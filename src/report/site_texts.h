@@ -16,8 +16,8 @@ namespace ornix {
 // The forms of one site. The views point into the SiteTexts that made them
 // and stay valid until its next add().
 struct SiteText {
-  std::string_view shown;   // htmlEscaped, up to the first NUL byte of the site
-  std::string_view folded;  // ASCII letters lowered, the whole site
+  std::string_view shown;      // htmlEscaped, up to the first NUL byte of the site
+  std::string_view folded;     // ASCII letters lowered, the whole site
   size_t foldedBeforeNul = 0;  // the size of `folded` up to its first NUL byte
   bool safeLink = false;       // isSafeSiteLink
 };
@@ -59,7 +59,7 @@ class SiteTexts {
   };
   static constexpr uint32_t kUnranked = UINT32_MAX;
   std::string text_;
-  std::vector<size_t> index_;  // by id: where its Header starts in text_, plus one; 0: none
+  std::vector<size_t> index_;    // by id: where its Header starts in text_, plus one; 0: none
   std::vector<uint32_t> ranks_;  // by id
 };
 

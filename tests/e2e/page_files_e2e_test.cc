@@ -111,7 +111,8 @@ TEST(PageFilesE2eTest, APageBeyondTheFileSizeLimitLeavesTheOldPageWhole) {
   EXPECT_EQ(tooLarge, messages);
   EXPECT_EQ(expected.size(), filesOf(out).size());  // no temporary file is left
   EXPECT_EQ(readFile(dir.file("fresh.log")), readFile(dir.file("limited.log")));
-  EXPECT_NE(std::string::npos, readFile(dir.file("limited.log")).find("[32/May/2015:10:00:00 +0200]"));
+  EXPECT_NE(std::string::npos,
+            readFile(dir.file("limited.log")).find("[32/May/2015:10:00:00 +0200]"));
 }
 
 // Whoever reads a page while a run replaces it gets the old page or the new
