@@ -138,9 +138,15 @@ void renderPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& 
     cell += report.tablecolor.c_str();
     const std::span<const VisitRow> rows = parts.rows;
     const std::vector<size_t>& order = listingOrder(rows, report.sortOrder, parts);
-    constexpr size_t kAhead = 8;  // rows: about the time a text takes to come from memory
-    for (size_t k = 0; k < order.size(); ++k) {
-      if (k + kAhead < order.size()) parts.siteTexts.prefetch(rows[order[k + kAhead]].site);
+    // Each row's data comes from three places in no order of memory, each
+    // found from the one before: fetched ahead in steps of about the time
+    // one takes to arrive.
+    constexpr size_t kAhead = 8;
+    const size_t count = order.size();
+    for (size_t k = 0; k < count; ++k) {
+      if (k + 3 * kAhead < count) __builtin_prefetch(&rows[order[k + 3 * kAhead]]);
+      if (k + 2 * kAhead < count) parts.siteTexts.prefetchPlace(rows[order[k + 2 * kAhead]].site);
+      if (k + kAhead < count) parts.siteTexts.prefetch(rows[order[k + kAhead]].site);
       const VisitRow& row = rows[order[k]];
       if (row.bytes > 0 || report.shownull) {
         writeSiteRow(out, report, cell, parts.siteTexts[row.site], row.bytes, nameOrder);

@@ -36,8 +36,10 @@ class SiteTexts {
 
   // The forms of an id that was added.
   SiteText operator[](uint32_t id) const;
-  // Asks the processor to fetch the forms of an added id, for a
-  // operator[] a little later (the pages read them in no order of memory).
+  // Ask the processor to fetch where the forms of an added id lie, and then
+  // the forms themselves, for an operator[] a little later: the pages read
+  // them in no order of memory.
+  void prefetchPlace(uint32_t id) const { __builtin_prefetch(index_.data() + id); }
   void prefetch(uint32_t id) const { __builtin_prefetch(text_.data() + index_[id] - 1); }
 
   // Gives every id added so far its rank: the sites in ascending byte-wise
