@@ -1,6 +1,8 @@
-// Reading files by 64-bit byte offsets: opening for binary reading, seeking,
-// and the size from the file system. Owns only the operating system's calls;
-// the line reader (logs/line_reader.h) builds its buffering on top.
+// Files by 64-bit byte offsets: opening for binary reading, seeking, and the
+// size from the file system; and the two steps of writing a file that is
+// never seen half written: creating a new one, and moving it over the old.
+// Owns only the operating system's calls; the line reader
+// (logs/line_reader.h) builds its buffering on top, the report its pages.
 #ifndef ORNIX_PLATFORM_FILE_IO_H_
 #define ORNIX_PLATFORM_FILE_IO_H_
 
@@ -36,6 +38,25 @@ enum class FileKind {
   kOther,    // a directory, a device, a FIFO, a socket
 };
 FileKind fileKindOf(const std::string& path);
+
+// Creates the file `path` for writing as std::fopen(path, "w") would (text
+// mode, so line ends as the system writes them), but only where nothing
+// stands there yet. Returns nullptr with errno set where it cannot: EEXIST
+// when something exists under that name. The caller closes the file.
+std::FILE* createNewFile(const std::string& path);
+
+// Gives the open `file` the owner and permissions of the regular file at
+// `path`, where one stands and the system allows (POSIX; on Windows a new
+// file keeps those of its folder): the file that replaces it is then as if
+// it had been rewritten in place. Does nothing otherwise.
+void adoptOwnerAndPermissions(std::FILE* file, const std::string& path);
+
+// Puts the closed file `from` in the place of `to` in one step: whoever
+// opens `to` sees the old file or the new one, never a part. A file at `to`
+// is replaced. Returns false, with the system's reason in `reason` and both
+// files left as they were, where it cannot be moved (`to` is a folder, the
+// folders are on different drives, ...).
+bool replaceFile(const std::string& from, const std::string& to, std::string& reason);
 
 }  // namespace ornix
 

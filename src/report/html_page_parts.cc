@@ -1,10 +1,9 @@
 #include "report/html_page_parts.h"
 
-#include "base/ascii.h"
-
 #include <cerrno>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/banner.h"
 #include "report/number_format.h"
 

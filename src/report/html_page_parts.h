@@ -1,7 +1,8 @@
 // The pieces that the main page and the detail pages of the HTML report have
-// in common: the page start, the footer, the table colours, the first-column
-// text and the creation of a page file with its failure message. Owns these
-// pieces only, not the page bodies.
+// in common: the page start, the footer, the table colours and the
+// first-column text; and the creation of a report file in place with its
+// failure message (the CSV and JSON files). Owns these pieces only, not the
+// page bodies; the HTML pages' files are page_file.h's.
 #ifndef ORNIX_REPORT_HTML_PAGE_PARTS_H_
 #define ORNIX_REPORT_HTML_PAGE_PARTS_H_
 
