@@ -39,11 +39,15 @@ enum class FileKind {
 };
 FileKind fileKindOf(const std::string& path);
 
-// Creates the file `path` for writing as std::fopen(path, "w") would (text
-// mode, so line ends as the system writes them), but only where nothing
-// stands there yet. Returns nullptr with errno set where it cannot: EEXIST
-// when something exists under that name. The caller closes the file.
-std::FILE* createNewFile(const std::string& path);
+// How a file's line ends are written: as the system writes them (text), or
+// as the bytes stand (binary: the CSV report's CR LF, on Windows too).
+enum class FileMode { kText, kBinary };
+
+// Creates the file `path` for writing as std::fopen(path, "w") would (or
+// "wb" in binary mode), but only where nothing stands there yet. Returns
+// nullptr with errno set where it cannot: EEXIST when something exists
+// under that name. The caller closes the file.
+std::FILE* createNewFile(const std::string& path, FileMode mode = FileMode::kText);
 
 // Gives the open `file` the owner and permissions of the regular file at
 // `path`, where one stands and the system allows (POSIX; on Windows a new

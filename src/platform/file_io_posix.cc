@@ -35,7 +35,7 @@ FileKind fileKindOf(const std::string& path) {
   return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
 }
 
-std::FILE* createNewFile(const std::string& path) {
+std::FILE* createNewFile(const std::string& path, FileMode /*mode: POSIX writes bytes as they stand*/) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   std::FILE* file = fdopen(fd, "w");

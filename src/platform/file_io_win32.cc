@@ -48,11 +48,12 @@ FileKind fileKindOf(const std::string& path) {
   return regular ? FileKind::kRegular : FileKind::kOther;
 }
 
-std::FILE* createNewFile(const std::string& path) {
-  const int fd =
-      _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+std::FILE* createNewFile(const std::string& path, FileMode mode) {
+  const bool binary = mode == FileMode::kBinary;
+  const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | (binary ? _O_BINARY : _O_TEXT),
+                       _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;
-  std::FILE* file = _fdopen(fd, "w");
+  std::FILE* file = _fdopen(fd, binary ? "wb" : "w");
   if (file == nullptr) {
     const int error = errno;
     _close(fd);

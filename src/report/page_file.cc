@@ -17,11 +17,11 @@ constexpr int kTemporaryNames = 100;
 
 // Creates the temporary file of `path`; its name goes to `name`. Null, with
 // errno set, where none can be made.
-std::FILE* createTemporary(const std::string& path, std::string& name) {
+std::FILE* createTemporary(const std::string& path, FileMode mode, std::string& name) {
   const std::string stem = path + ".tmp-" + std::to_string(processId()) + "-";
   for (int n = 0; n < kTemporaryNames; ++n) {
     name = stem + std::to_string(n);
-    std::FILE* file = createNewFile(name);
+    std::FILE* file = createNewFile(name, mode);
     if (file != nullptr || errno != EEXIST) return file;
   }
   return nullptr;
@@ -44,14 +44,14 @@ int writeAndClose(std::FILE* file, std::string_view text) {
 }  // namespace
 
 bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
-                   Diagnostics& diagnostics) {
+                   Diagnostics& diagnostics, FileMode mode) {
   if (inputs != nullptr && inputs->contains(path)) {
     diagnostics.printf("Error: cannot create %s: it is a file this run reads\n",
                        printable(path).c_str());
     return false;
   }
   std::string temporary;
-  std::FILE* file = createTemporary(path, temporary);
+  std::FILE* file = createTemporary(path, mode, temporary);
   if (file == nullptr) {
     diagnostics.printf("Error: cannot create %s: %s\n", printable(path).c_str(),
                        std::strerror(errno));

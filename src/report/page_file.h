@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/diagnostics.h"
+#include "platform/file_io.h"
 #include "settings/input_files.h"
 
 namespace ornix {
@@ -19,7 +20,8 @@ namespace ornix {
 // named PATH.tmp-PID-N (PID this process's number, N from 0 the first name
 // that is free, so that runs at the same time never share one), with the
 // owner and permissions of the old page where the system allows, in one
-// write, and then moves that file over `path` in one step (replaceFile).
+// write (in text or binary `mode`, createNewFile), and then moves that file
+// over `path` in one step (replaceFile).
 // Where it cannot, the message goes to `diagnostics`, the new file is
 // removed, whatever stands at `path` is left as it was, and the result is
 // false:
@@ -31,7 +33,7 @@ namespace ornix {
 //   full.
 // PATH is always `path`, the page, not the temporary file.
 bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
-                   Diagnostics& diagnostics);
+                   Diagnostics& diagnostics, FileMode mode = FileMode::kText);
 
 }  // namespace ornix
 

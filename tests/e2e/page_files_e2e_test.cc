@@ -115,6 +115,29 @@ TEST(PageFilesE2eTest, APageBeyondTheFileSizeLimitLeavesTheOldPageWhole) {
             readFile(dir.file("limited.log")).find("[32/May/2015:10:00:00 +0200]"));
 }
 
+// The CSV report goes to its files the same way: past the limit the old
+// report stays whole, next to no temporary file.
+TEST(PageFilesE2eTest, ACsvReportBeyondTheFileSizeLimitLeavesTheOldOneWhole) {
+  if (targetIsWindows()) GTEST_SKIP() << "ulimit -f is a POSIX shell's";
+  TempFolder dir;
+  writeOffice(dir, 600, 300);
+  const std::string out = dir.file("out/");
+  std::vector<std::string> words = runWords(dir, out, "first.log", false);
+  words.push_back("csv");
+  ASSERT_EQ(0, runOrnix(words, dir.path()).status);
+  const std::map<std::string, std::string> before = filesOf(out);
+  ASSERT_LT(64u * 512, before.at("report.csv").size());
+
+  std::vector<std::string> args = {"-c", "ulimit -f 64 && exec \"$0\" \"$@\"", ornixProgram()};
+  for (const std::string& word : runWords(dir, out, "limited.log", true)) args.push_back(word);
+  args.push_back("csv");
+  const RunResult r = runProgram("/bin/sh", args, dir.path());
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("Error: cannot write " + out + "report.csv: File too large"))
+      << r.err;
+  EXPECT_EQ(before, filesOf(out));
+}
+
 // Whoever reads a page while a run replaces it gets the old page or the new
 // one, never a part.
 TEST(PageFilesE2eTest, ReadersNeverSeeHalfAPage) {
