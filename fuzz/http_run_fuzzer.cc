@@ -1,12 +1,13 @@
 // Fuzz target: whole runs of the program (runMain) over the input as the
-// HTTP log, with fixed settings and group files and a fixed clock: the text
-// report, the HTML report with its detail pages, and the HTML page behind
-// the CGI header with fast positioning over a short period. The settings,
-// the log and the report go to the scratch folder of the process; the log
-// is replaced by every input and the report folder removed after it.
-// Standard output and standard error go to /dev/null. Beside the
-// sanitizers it checks that a run ends with status 0 and leaves no file
-// open.
+// HTTP log, with fixed settings, group files and POP3 accounts and a fixed
+// clock: the text report and the HTML report with its detail pages, both
+// with the input read as the dial and the mail log too, and the HTML page
+// behind the CGI header over the HTTP log alone, with fast positioning over
+// a short period and a login filter. The settings, the log and the report
+// go to the scratch folder of the process; the log is replaced by every
+// input and the report folder removed after it. Standard output and
+// standard error go to /dev/null. Beside the sanitizers it checks that a
+// run ends with status 0 and leaves no file open.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,8 @@ constexpr std::string_view kSettings =
     "[global]\n"
     "LogDirectory=FOLDER\n"
     "http=http.log\n"
+    "dial=http.log\n"
+    "mail=http.log\n"
     "errors=FOLDERerrors.log\n"
     "scanmode=full\n"
     "outputDirectory=FOLDERreport/\n"
@@ -51,7 +54,9 @@ constexpr std::string_view kSettings =
     "textcolor=#000000\n"
     "[inifiles]\n"
     "users=users.ini\n"
-    "ip=ip.ini\n";
+    "ip=ip.ini\n"
+    "mail=mail.ini\n"
+    "pop3=pop3.reg\n";
 
 constexpr std::string_view kUsers =
     "[Management]\nanna=Anna Petrova\nboris=Boris <b>Ivanov</b>\n"
@@ -60,6 +65,13 @@ constexpr std::string_view kUsers =
 constexpr std::string_view kComputers =
     "[Management]\n10.0.0.11=Anna's desk\n10.0.0.12=Boris's desk\n"
     "[Other computers]\n";
+constexpr std::string_view kMailboxes =
+    "[anna]\n1=anna@office.example\n2=a.petrova@office.example\n"
+    "[boris]\n1=boris@office.example\n";
+constexpr std::string_view kPop3Accounts =
+    "REGEDIT4\n\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvecraft\\Tavrin\\Pop3\\Account1]\n"
+    "\"server\"=\"pop.isp.example\"\n\"user\"=\"office.anna\"\n\"mbox\"=\"anna\"\n";
 
 std::string replaced(std::string_view text, std::string_view name, std::string_view by) {
   std::string result(text);
@@ -81,6 +93,8 @@ struct Fixture {
         "byname.ini", replaced(replaced(settings, "SORT", "name"), "URL", "0"));
     fuzz_support::scratchFile("users.ini", kUsers);
     fuzz_support::scratchFile("ip.ini", kComputers);
+    fuzz_support::scratchFile("mail.ini", kMailboxes);
+    fuzz_support::scratchFile("pop3.reg", kPop3Accounts);
     devNull = std::fopen("/dev/null", "w");
     if (devNull == nullptr) fuzz_support::fail("cannot open /dev/null");
   }
@@ -104,8 +118,8 @@ void fuzz_support::fuzzOneInput(std::string_view bytes) {
 
   const Environment env{clock, scratchFolder(), fixture.devNull, fixture.devNull};
   const std::vector<std::vector<std::string>> runs = {
-      {"ini=" + fixture.traffic, "text"},
-      {"ini=" + fixture.traffic, "html"},
+      {"ini=" + fixture.traffic, "text", "full"},
+      {"ini=" + fixture.traffic, "html", "full"},
       {"ini=" + fixture.byName, "cgi", "fast", "begin=14.12.2026 08:00:00",
        "end=15.12.2026 23:59:59", "login=anna"},
   };
