@@ -1,8 +1,8 @@
-// Fuzz target: the dial phase (parsedial) on the input as a dial log, read
-// once in full over a wide period and once with fast positioning over a
-// short one. The log is a scratch file replaced by every input. Beside the
-// sanitizers it checks that a read counts what it read as scanned, that the
-// list comes out sorted by name, and that no file is left open.
+// Fuzz target: the dial phase (parsedial) on the input as a dial log in
+// memory, read once in full over a wide period and once with fast
+// positioning over a short one. Beside the sanitizers it checks that a read
+// counts what it read as scanned and that the list comes out sorted by
+// name.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "base/error_log.h"
 #include "fuzz/fuzz_support.h"
 #include "logs/dial_reader.h"
+#include "logs/log_source.h"
 #include "settings/run_settings.h"
 #include "stats/dial_stat.h"
 #include "stats/log_entry.h"
@@ -18,8 +19,6 @@
 namespace ornix {
 
 void fuzz_support::fuzzOneInput(std::string_view bytes) {
-  const DescriptorCheck descriptors("the dial reader");
-  const std::string path = scratchFile("dial.log", bytes);
   for (const ScanMode mode : {ScanMode::kFull, ScanMode::kFast}) {
     ScanSettings settings = readerSettings(mode);
     settings.dial = true;
@@ -27,7 +26,10 @@ void fuzz_support::fuzzOneInput(std::string_view bytes) {
     DialConnections dialConnections;
     RunTotals totals;
     ErrorLog errors;
-    parsedial(path, settings, entry, dialConnections, totals, errors);
+    MemoryLog log("dial.log", std::string(bytes));
+    if (!parsedial(log, settings, entry, dialConnections, totals, errors).opened) {
+      fail("a log in memory did not open");
+    }
     checkScanned(mode, totals.bytesScanned, bytes.size());
     const auto byName = [](const DialStat& a, const DialStat& b) {
       return a.name.view() < b.name.view();
@@ -36,7 +38,6 @@ void fuzz_support::fuzzOneInput(std::string_view bytes) {
       fail("the connections are not sorted by name");
     }
   }
-  descriptors.check();
 }
 
 }  // namespace ornix

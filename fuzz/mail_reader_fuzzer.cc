@@ -1,9 +1,8 @@
-// Fuzz target: the mail phase (parsemail) on the input as a mail log, with
-// a fixed POP3 account table, mailbox map and user group: read once in full
-// for every login and once with fast positioning for one login over a short
-// period. The log is a scratch file replaced by every input. Beside the
-// sanitizers it checks that a read counts what it read as scanned, that the
-// accounts are read once, and that no file is left open.
+// Fuzz target: the mail phase (parsemail) on the input as a mail log in
+// memory, with a fixed POP3 account table, mailbox map and user group: read
+// once in full for every login and once with fast positioning for one login
+// over a short period. Beside the sanitizers it checks that a read counts
+// what it read as scanned and that the accounts are read once.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "base/error_log.h"
 #include "fuzz/fuzz_support.h"
 #include "logs/mail_reader.h"
+#include "logs/log_source.h"
 #include "settings/mail_address_map.h"
 #include "settings/pop3_accounts.h"
 #include "settings/run_settings.h"
@@ -44,8 +44,6 @@ MailAddressMap mailboxes() {
 }  // namespace
 
 void fuzz_support::fuzzOneInput(std::string_view bytes) {
-  const DescriptorCheck descriptors("the mail reader");
-  const std::string path = scratchFile("mail.log", bytes);
   const MailAddressMap mailAddressMap = mailboxes();
   for (const ScanMode mode : {ScanMode::kFull, ScanMode::kFast}) {
     ScanSettings settings = readerSettings(mode);
@@ -59,11 +57,13 @@ void fuzz_support::fuzzOneInput(std::string_view bytes) {
     store.addMember(group, "anna", "Anna Petrova");
     RunTotals totals;
     ErrorLog errors;
-    parsemail(path, settings, mailAddressMap, accounts, entry, store, totals, errors);
+    MemoryLog log("mail.log", std::string(bytes));
+    if (!parsemail(log, settings, mailAddressMap, accounts, entry, store, totals, errors).opened) {
+      fail("a log in memory did not open");
+    }
     checkScanned(mode, totals.bytesScanned, bytes.size());
     if (accounts.reads != 1) fail("the accounts are not read once");
   }
-  descriptors.check();
 }
 
 }  // namespace ornix
