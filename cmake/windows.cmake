@@ -9,11 +9,12 @@ target_compile_definitions(core PUBLIC __USE_MINGW_ANSI_STDIO=1)
 
 # The unit tests that say something about Windows: the platform and settings
 # layers with the settings' layering of the run, and the number formats that
-# print long double values. The folders add their tests to unit_tests; a
-# Windows build keeps these.
+# print long double values (their exact paths are held to this C library's
+# printf). The folders add their tests to unit_tests; a Windows build keeps
+# these.
 if(ORNIX_TESTS)
   get_target_property(ORNIX_TEST_SOURCES unit_tests SOURCES)
   list(FILTER ORNIX_TEST_SOURCES INCLUDE REGEX
-       "/src/(platform|settings)/|/settings_layers_test\\.cc$|/(number_format|export_text)_test\\.cc$")
+       "/src/(platform|settings)/|/settings_layers_test\\.cc$|/(number_format|number_text|export_text)_test\\.cc$")
   set_property(TARGET unit_tests PROPERTY SOURCES ${ORNIX_TEST_SOURCES})
 endif()

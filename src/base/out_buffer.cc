@@ -22,11 +22,6 @@ void OutBuffer::vprintf(const char* format, va_list args) {
   maybeFlush();
 }
 
-void OutBuffer::write(std::string_view bytes) {
-  buffer_.append(bytes);
-  maybeFlush();
-}
-
 void OutBuffer::repeat(char c, size_t count) {
   buffer_.append(count, c);
   maybeFlush();

@@ -28,13 +28,20 @@ class OutBuffer {
   void printf(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
   // The same with the arguments of a caller's `...`.
   void vprintf(const char* format, va_list args) __attribute__((format(gnu_printf, 2, 0)));
-  // Appends bytes as they stand.
-  void write(std::string_view bytes);
+  // Appends bytes as they stand. Inline: the pages are written in many
+  // short pieces.
+  void write(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (file_ != nullptr) maybeFlush();
+  }
   // Appends `count` copies of `c` (the rules of the text report).
   void repeat(char c, size_t count);
 
   // All text written so far, for a buffer that collects in memory.
   const std::string& text() const { return buffer_; }
+  // Forgets the text collected so far but keeps its memory, for the next
+  // page built in memory.
+  void clear() { buffer_.clear(); }
 
   // Hands the pending bytes to the file and flushes it.
   void flush();

@@ -111,7 +111,7 @@ class BoundMoves {
     int64_t lo = 0;  // a line start, or where a timed piece ends
     int64_t hi = at;
     while (lo < hi && !spent()) {
-      const int64_t from = std::max(lo, findLineStart(reader_, lo + (hi - lo) / 2));
+      const int64_t from = middleLineStart(lo, hi);
       TimedPiece piece;
       if (!firstTimed(from, hi, piece)) {
         hi = from;
@@ -144,7 +144,7 @@ class BoundMoves {
     int64_t lo = reader_.position();  // every piece of [end, lo) has no time
     int64_t hi = std::max(lo, log_.size());
     while (lo < hi && !spent()) {
-      const int64_t from = std::max(lo, findLineStart(reader_, lo + (hi - lo) / 2));
+      const int64_t from = middleLineStart(lo, hi);
       TimedPiece piece;
       if (!firstTimed(from, hi, piece) || piece.time > last) {
         hi = from;
@@ -157,6 +157,16 @@ class BoundMoves {
   }
 
  private:
+  // Where a bisection step over [lo, hi) reads from: the start of the line
+  // at the window's middle, not before lo. In a window of a few bytes the
+  // middle can be the line break that ends the window, whose line starts at
+  // hi: the step then reads from lo, since from hi it would find nothing and
+  // leave the window as it was, step after step, until the budget is spent.
+  int64_t middleLineStart(int64_t lo, int64_t hi) {
+    const int64_t from = std::max(lo, findLineStart(reader_, lo + (hi - lo) / 2));
+    return from < hi ? from : lo;
+  }
+
   // The start of the line that ends just before the line start `pos` (> 0).
   int64_t previousLineStart(int64_t pos) {
     char tail[2] = {0, 0};

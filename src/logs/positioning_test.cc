@@ -349,5 +349,33 @@ TEST(PositioningTest, PathologicalLogsCostLittleMoreThanAFullRead) {
   }
 }
 
+// Blank lines between the line before the period and the period's one
+// line: the bound moves narrow their windows to the line break right before
+// a window's end, whose line starts at that end. Such a step must still
+// shrink the window; one that kept it would read on until the budget was
+// spent and give the whole log. Whether the period's line is preceded by
+// one blank line or many, by LF or CR-LF, it is found, and positioning reads
+// less than a kilobyte for each byte of the log.
+TEST(PositioningTest, BoundMovesShrinkWindowsOfAFewBytes) {
+  for (const char* eol : {"\n", "\r\n"}) {
+    for (const int blank : {1, 2, 3, 4, 1000}) {
+      const std::string before = std::string("[14/Dec/2026:07:58:02] A") + eol;
+      const std::string inside = std::string("[16/Dec/2026:07:58:02] A") + eol;
+      std::string blanks;
+      for (int i = 0; i < blank; ++i) blanks += eol;
+      const std::string bytes = before + blanks + inside;
+      SCOPED_TRACE(std::to_string(blank) + (eol[0] == '\r' ? " CR-LF" : " LF"));
+      CountedMemoryLog log(bytes);
+      Search search(log);
+      search.settings.period.begin = encodeDate(2026, 12, 15);
+      search.settings.period.end = encodeDate(2026, 12, 17);
+      const PeriodSpan span = findPeriodSpan(search.context(), StampLayout::kStampFirst);
+      EXPECT_LE(span.start, static_cast<int64_t>(before.size() + blanks.size()));
+      EXPECT_EQ(static_cast<int64_t>(bytes.size()), span.end);
+      EXPECT_LT(log.read, static_cast<int64_t>(bytes.size()) * 1024);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ornix

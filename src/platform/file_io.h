@@ -1,6 +1,8 @@
-// Reading files by 64-bit byte offsets: opening for binary reading, seeking,
-// and the size from the file system. Owns only the operating system's calls;
-// the line reader (logs/line_reader.h) builds its buffering on top.
+// Files by 64-bit byte offsets: opening for binary reading, seeking, and the
+// size from the file system; and the two steps of writing a file that is
+// never seen half written: creating a new one, and moving it over the old.
+// Owns only the operating system's calls; the line reader
+// (logs/line_reader.h) builds its buffering on top, the report its pages.
 #ifndef ORNIX_PLATFORM_FILE_IO_H_
 #define ORNIX_PLATFORM_FILE_IO_H_
 
@@ -44,6 +46,29 @@ enum class FileKind {
   kOther,    // a directory, a device, a FIFO, a socket
 };
 FileKind fileKindOf(const std::string& path);
+
+// How a file's line ends are written: as the system writes them (text), or
+// as the bytes stand (binary: the CSV report's CR LF, on Windows too).
+enum class FileMode { kText, kBinary };
+
+// Creates the file `path` for writing as std::fopen(path, "w") would (or
+// "wb" in binary mode), but only where nothing stands there yet. Returns
+// nullptr with errno set where it cannot: EEXIST when something exists
+// under that name. The caller closes the file.
+std::FILE* createNewFile(const std::string& path, FileMode mode = FileMode::kText);
+
+// Gives the open `file` the owner and permissions of the regular file at
+// `path`, where one stands and the system allows (POSIX; on Windows a new
+// file keeps those of its folder): the file that replaces it is then as if
+// it had been rewritten in place. Does nothing otherwise.
+void adoptOwnerAndPermissions(std::FILE* file, const std::string& path);
+
+// Puts the closed file `from` in the place of `to` in one step: whoever
+// opens `to` sees the old file or the new one, never a part. A file at `to`
+// is replaced. Returns false, with the system's reason in `reason` and both
+// files left as they were, where it cannot be moved (`to` is a folder, the
+// folders are on different drives, ...).
+bool replaceFile(const std::string& from, const std::string& to, std::string& reason);
 
 }  // namespace ornix
 

@@ -1,8 +1,10 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/file_io.h"
 
@@ -45,6 +47,39 @@ FileKind fileKindOf(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return FileKind::kNone;
   return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
+}
+
+std::FILE* createNewFile(const std::string& path, FileMode /*mode: POSIX writes bytes as they stand*/) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "w");
+  if (file == nullptr) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return file;
+}
+
+void adoptOwnerAndPermissions(std::FILE* file, const std::string& path) {
+  struct stat old {};
+  struct stat made {};
+  const int fd = fileno(file);
+  if (stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || fstat(fd, &made) != 0) return;
+  // Another owner only root may give; the group, a member of it.
+  if (old.st_uid != made.st_uid && fchown(fd, old.st_uid, old.st_gid) == 0) {
+    made.st_gid = old.st_gid;
+  }
+  if (old.st_gid != made.st_gid) static_cast<void>(fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+  if ((old.st_mode & 07777) != (made.st_mode & 07777)) {
+    static_cast<void>(fchmod(fd, old.st_mode & 07777));
+  }
+}
+
+bool replaceFile(const std::string& from, const std::string& to, std::string& reason) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  reason = std::strerror(errno);
+  return false;
 }
 
 }  // namespace ornix

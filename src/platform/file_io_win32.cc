@@ -4,6 +4,11 @@
 #include <sys/types.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
 #include "platform/file_io.h"
 
 namespace ornix {
@@ -66,11 +71,54 @@ FileKind fileKindOf(const std::string& path) {
   return regular ? FileKind::kRegular : FileKind::kOther;
 }
 
-// The replacing move (a report file written under a new name beside the old
-// one, then moved over it in one step) has its Windows side here once the
-// program writes files that way: rename() refuses an existing target on
-// Windows, so it is MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING |
-// MOVEFILE_WRITE_THROUGH), declared in platform/file_io.h beside the POSIX
-// rename().
+std::FILE* createNewFile(const std::string& path, FileMode mode) {
+  const bool binary = mode == FileMode::kBinary;
+  const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | (binary ? _O_BINARY : _O_TEXT),
+                       _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, binary ? "wb" : "w");
+  if (file == nullptr) {
+    const int error = errno;
+    _close(fd);
+    errno = error;
+  }
+  return file;
+}
+
+namespace {
+
+// The C library's text for a system error code, as its own calls would
+// give for the same failure.
+std::string reasonOf(DWORD error) {
+  struct Mapping {
+    DWORD error;
+    int errnoValue;
+  };
+  constexpr Mapping kMappings[] = {
+      {ERROR_FILE_NOT_FOUND, ENOENT},     {ERROR_PATH_NOT_FOUND, ENOENT},
+      {ERROR_ACCESS_DENIED, EACCES},      {ERROR_SHARING_VIOLATION, EACCES},
+      {ERROR_LOCK_VIOLATION, EACCES},     {ERROR_WRITE_PROTECT, EACCES},
+      {ERROR_DISK_FULL, ENOSPC},          {ERROR_HANDLE_DISK_FULL, ENOSPC},
+      {ERROR_NOT_SAME_DEVICE, EXDEV},     {ERROR_ALREADY_EXISTS, EEXIST},
+      {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG}, {ERROR_INVALID_NAME, ENOENT},
+  };
+  for (const Mapping& m : kMappings) {
+    if (m.error == error) return std::strerror(m.errnoValue);
+  }
+  return std::system_category().message(static_cast<int>(error));
+}
+
+}  // namespace
+
+void adoptOwnerAndPermissions(std::FILE*, const std::string&) {}
+
+bool replaceFile(const std::string& from, const std::string& to, std::string& reason) {
+  // rename() refuses an existing target on Windows.
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  reason = reasonOf(GetLastError());
+  return false;
+}
 
 }  // namespace ornix

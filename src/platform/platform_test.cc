@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "platform/long_time.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 
 namespace ornix {
 namespace {
@@ -14,6 +17,11 @@ TEST(PlatformTest, DirectoryOfAPath) {
 }
 
 TEST(PlatformTest, LongTimeInTheCLocale) { EXPECT_EQ("07:05:09", longTimeText(7, 5, 9)); }
+
+TEST(PlatformTest, TheCCollationComparesBytes) {
+  ASSERT_NE(nullptr, std::setlocale(LC_COLLATE, "C"));
+  EXPECT_TRUE(collationIsByteOrder());
+}
 
 }  // namespace
 }  // namespace ornix

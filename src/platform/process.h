@@ -1,5 +1,6 @@
 // What the process sets up for itself before a run: the locale categories it
-// takes from the environment and how it treats a closed output pipe.
+// takes from the environment and how it treats a closed output pipe; and
+// what the collation it took is like.
 #ifndef ORNIX_PLATFORM_PROCESS_H_
 #define ORNIX_PLATFORM_PROCESS_H_
 
@@ -7,8 +8,18 @@ namespace ornix {
 
 // Takes LC_TIME and LC_COLLATE (only those) from the environment, and makes
 // a write to a closed pipe (`ornix | head`) a failed write, which the reports
-// ignore, instead of the end of the process.
+// ignore, instead of the end of the process; so too a write past the file
+// size limit (`ulimit -f`), which the writers report.
 void prepareProcess();
+
+// The number of this process, which no other running process has.
+unsigned long processId();
+
+// True when the collation of LC_COLLATE, as it is set now, compares texts
+// byte by byte as strcmp does, and strxfrm copies them (the C locale, and
+// locales without collation rules such as C.UTF-8 of the GNU C library).
+// False where that cannot be told.
+bool collationIsByteOrder();
 
 }  // namespace ornix
 

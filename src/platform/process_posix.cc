@@ -1,5 +1,12 @@
-#include <csignal>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <langinfo.h>
+#endif
+
 #include <clocale>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/process.h"
 
@@ -9,6 +16,26 @@ void prepareProcess() {
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+unsigned long processId() { return static_cast<unsigned long>(getpid()); }
+
+bool collationIsByteOrder() {
+  const char* name = std::setlocale(LC_COLLATE, nullptr);
+  if (name == nullptr) return false;
+  if (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) return true;
+#ifdef __GLIBC__
+  // A locale of the GNU C library without collation rules: its strcoll is
+  // strcmp and its strxfrm a copy. The count is a 32-bit word that the
+  // library hands back in the place of the pointer, in its first bytes.
+  const char* item = nl_langinfo(_NL_COLLATE_NRULES);
+  uint32_t rules = 0;
+  std::memcpy(&rules, &item, sizeof rules);
+  return rules == 0;
+#else
+  return false;
+#endif
 }
 
 }  // namespace ornix

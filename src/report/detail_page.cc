@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstring>
-#include <numeric>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -12,62 +10,44 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "platform/process.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
 #include "report/number_format.h"
+#include "report/page_file.h"
+#include "report/site_order.h"
+#include "report/site_texts.h"
 
 namespace ornix {
 
 namespace {
 
-void appendFolded(std::string& out, std::string_view text) {
-  for (const char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+// One visited site of the record, in the order of first visit: the site's id
+// in the SiteTexts and its byte count.
+struct VisitRow {
+  uint32_t site;
+  int64_t bytes;
+};
 
-// The text that compares byte-wise as `text` compares with strcoll.
-std::string collationKey(const std::string& text) {
-  const size_t size = std::strxfrm(nullptr, text.c_str(), 0);
-  std::string key(size, '\0');
-  std::strxfrm(key.data(), text.c_str(), size + 1);
-  return key;
-}
+}  // namespace
 
-// The positions of `sites` in the order the page lists them. Traffic and
-// name sort the combined texts "bytes site" and "site bytes", so that equal
-// byte counts fall back on the site and equal sites on the bytes; the byte
-// text is the 15-digit zero-padded count, which orders like the number. The
-// texts are compared in the LC_COLLATE collation (byte-wise in the C locale)
-// after ASCII letters are folded to lower case.
-std::vector<size_t> listingOrder(std::span<const VisitedSite> sites, SortOrder sortOrder) {
-  std::vector<size_t> order(sites.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  if (sortOrder != SortOrder::kTraffic && sortOrder != SortOrder::kName) return order;
+// Reused from page to page: after the largest page nothing grows.
+struct DetailPageBuffers::Parts {
+  explicit Parts(bool byteOrder) : order(byteOrder) {}
+  OutBuffer page;
+  SiteTexts siteTexts;  // by site id, for every page of the report
+  // Where the pages' site texts are: siteTexts, or those of the buffers
+  // of another thread, made and ranked before any page.
+  const SiteTexts* sharedTexts = nullptr;
+  const SiteTexts& texts() const { return sharedTexts != nullptr ? *sharedTexts : siteTexts; }
+  std::vector<VisitRow> rows;
+  std::vector<RankedSite> ranked;
+  std::vector<SortedSite> sorted;
+  SiteOrder order;
+  std::string cell;  // the start of a row's cells, up to the colour's end
+};
 
-  // Each text is transformed once (strxfrm), so that the sort compares
-  // bytes instead of calling strcoll for every comparison.
-  std::vector<std::string> keys(sites.size());
-  std::string text;
-  for (size_t i = 0; i < sites.size(); ++i) {
-    char bytes[32];
-    std::snprintf(bytes, sizeof bytes, "%015lld", static_cast<long long>(sites[i].bytes));
-    text.clear();
-    if (sortOrder == SortOrder::kTraffic) {
-      text += bytes;
-      text += ' ';
-      appendFolded(text, sites[i].site);
-    } else {
-      appendFolded(text, sites[i].site);
-      text += ' ';
-      text += bytes;
-    }
-    keys[i] = collationKey(text);
-  }
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
-  // Traffic reads the ascending list from its end: the largest count first.
-  if (sortOrder == SortOrder::kTraffic) std::reverse(order.begin(), order.end());
-  return order;
-}
+namespace {
 
 void writeHead(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
                const ClientStat& record, std::string_view label) {
@@ -100,45 +80,87 @@ void writeHead(OutBuffer& out, const ScanSettings& scan, const ReportSettings& r
 // The row of one site. The name order links " site" and shows "site"; the
 // other orders link and show " site". A site that a browser would open
 // with a scheme other than http, https or ftp links to "#".
-void writeSiteRow(OutBuffer& out, const ReportSettings& report, const VisitedSite& visit,
-                  bool nameOrder) {
-  const char* r = report.tablecolor.c_str();
-  const std::string site = htmlEscaped(visit.site);
-  const bool safe = isSafeSiteLink(visit.site);
-  out.printf(" <td bgcolor=\"%s\"><p align=\"center\">", r);
-  if (nameOrder) {
-    if (safe) {
-      out.printf("<a href=\" %s\"> &nbsp; %s </a></td>", site.c_str(), site.c_str());
-    } else {
-      out.printf("<a href=\"#\"> &nbsp; %s </a></td>", site.c_str());
-    }
+void writeSiteRow(OutBuffer& out, const ReportSettings& report, std::string_view cell,
+                  const SiteText& site, int64_t siteBytes, bool nameOrder) {
+  out.write(cell);
+  out.write("\"><p align=\"center\">");
+  if (site.safeLink) {
+    out.write("<a href=\" ");
+    out.write(site.shown);
+    out.write("\">");
   } else {
-    if (safe) {
-      out.printf("<a href=\" %s\"> &nbsp;  %s &nbsp; </a></td>", site.c_str(), site.c_str());
-    } else {
-      out.printf("<a href=\"#\"> &nbsp;  %s &nbsp; </a></td>", site.c_str());
-    }
+    out.write("<a href=\"#\">");
   }
-  out.printf(" <td bgcolor=\"%s\"><p align=\"right\">", r);
-  const long double bytes = static_cast<long double>(visit.bytes);
+  out.write(nameOrder ? " &nbsp; " : " &nbsp;  ");
+  out.write(site.shown);
+  out.write(nameOrder ? " </a></td>" : " &nbsp; </a></td>");
+  out.write(cell);
+  out.write("\"><p align=\"right\">&nbsp; ");
+  const long double bytes = static_cast<long double>(siteBytes);
   if (bytes >= report.kb) {
-    out.printf("&nbsp; %s kb &nbsp; </td>", kbText(bytes, report.kb).c_str());
+    writeKbText(out, bytes, report.kb);
+    out.write(" kb &nbsp; </td>");
   } else {
-    out.printf("&nbsp; %s b &nbsp; </td>", groupedNumber(bytes, 0, 10).c_str());
+    writeGroupedNumber(out, bytes, 0, 10);
+    out.write(" b &nbsp; </td>");
   }
   out.write("</tr>\n");
 }
 
-}  // namespace
+// The positions of `rows` in the order the page lists them (SiteOrder):
+// from counts and ranks alone where they decide, else from the texts.
+const std::vector<size_t>& listingOrder(std::span<const VisitRow> rows, SortOrder sortOrder,
+                                        DetailPageBuffers::Parts& parts) {
+  const SiteTexts& texts = parts.texts();
+  if (sortOrder == SortOrder::kTraffic) {
+    parts.ranked.clear();
+    for (const VisitRow& row : rows) {
+      if (!texts.ranked(row.site)) break;
+      parts.ranked.push_back({row.bytes, texts.rank(row.site)});
+    }
+    if (parts.ranked.size() == rows.size()) {
+      const std::vector<size_t>* order = parts.order.trafficByRanks(parts.ranked);
+      if (order != nullptr) return *order;
+    }
+  }
+  // The order of first visit needs no texts.
+  const bool byTexts = sortOrder == SortOrder::kTraffic || sortOrder == SortOrder::kName;
+  parts.sorted.clear();
+  for (const VisitRow& row : rows) {
+    if (byTexts) {
+      const SiteText text = texts[row.site];
+      parts.sorted.push_back({text.folded, text.foldedBeforeNul, row.bytes});
+    } else {
+      parts.sorted.push_back({{}, 0, row.bytes});
+    }
+  }
+  return parts.order.order(parts.sorted, sortOrder);
+}
 
-void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
-                      const ClientStat& record, std::string_view label,
-                      std::span<const VisitedSite> sites, double now) {
+void renderPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
+                const ClientStat& record, std::string_view label, double now,
+                DetailPageBuffers::Parts& parts) {
   writeHead(out, scan, report, record, label);
   if (scan.url) {
-    for (const size_t i : listingOrder(sites, report.sortOrder)) {
-      if (sites[i].bytes > 0 || report.shownull) {
-        writeSiteRow(out, report, sites[i], report.sortOrder == SortOrder::kName);
+    const bool nameOrder = report.sortOrder == SortOrder::kName;
+    std::string& cell = parts.cell;
+    cell = " <td bgcolor=\"";
+    cell += report.tablecolor.c_str();
+    const std::span<const VisitRow> rows = parts.rows;
+    const SiteTexts& texts = parts.texts();
+    const std::vector<size_t>& order = listingOrder(rows, report.sortOrder, parts);
+    // Each row's data comes from three places in no order of memory, each
+    // found from the one before: fetched ahead in steps of about the time
+    // one takes to arrive.
+    constexpr size_t kAhead = 8;
+    const size_t count = order.size();
+    for (size_t k = 0; k < count; ++k) {
+      if (k + 3 * kAhead < count) __builtin_prefetch(&rows[order[k + 3 * kAhead]]);
+      if (k + 2 * kAhead < count) texts.prefetchPlace(rows[order[k + 2 * kAhead]].site);
+      if (k + kAhead < count) texts.prefetch(rows[order[k + kAhead]].site);
+      const VisitRow& row = rows[order[k]];
+      if (row.bytes > 0 || report.shownull) {
+        writeSiteRow(out, report, cell, texts[row.site], row.bytes, nameOrder);
       }
     }
   }
@@ -146,24 +168,61 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
   writeFooter(out, now);
 }
 
-bool writeDetailPage(const ClientStat& record, std::string_view label,
-                     const HtmlReportContext& context, Diagnostics& diagnostics) {
-  const std::string path = context.report.outdir.str() + context.pageFileName(record);
-  std::FILE* file = createPageFile(path, context.inputs, diagnostics);
-  if (file == nullptr) return false;
-  std::vector<VisitedSite> sites;
-  if (context.scan.url) {
-    sites.reserve(record.sites.size());
-    for (const SiteVisit& visit : record.sites) {
-      sites.push_back({context.model.store.siteText(visit.site), visit.bytes});
+}  // namespace
+
+DetailPageBuffers::DetailPageBuffers() : parts_(std::make_unique<Parts>(collationIsByteOrder())) {}
+DetailPageBuffers::~DetailPageBuffers() = default;
+
+void DetailPageBuffers::addSites(const ClientStat& record, const StatsStore& store) {
+  for (const SiteVisit& visit : record.sites) {
+    if (!parts_->siteTexts.contains(visit.site)) {
+      parts_->siteTexts.add(visit.site, store.siteText(visit.site));
     }
   }
-  {
-    OutBuffer out(file);
-    renderDetailPage(out, context.scan, context.report, record, label, sites, context.now);
+}
+
+void DetailPageBuffers::rankSites() { parts_->siteTexts.rankByFoldedText(); }
+
+void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
+                      const ClientStat& record, std::string_view label,
+                      std::span<const VisitedSite> sites, double now) {
+  DetailPageBuffers::Parts parts(collationIsByteOrder());
+  for (size_t i = 0; i < sites.size(); ++i) {
+    parts.siteTexts.add(static_cast<uint32_t>(i), sites[i].site);
+    parts.rows.push_back({static_cast<uint32_t>(i), sites[i].bytes});
   }
-  std::fclose(file);
-  return true;
+  parts.siteTexts.rankByFoldedText();
+  renderPage(out, scan, report, record, label, now, parts);
+}
+
+namespace {
+
+// writeDetailPage once the texts of the record's sites are made.
+bool writePage(const ClientStat& record, std::string_view label, const HtmlReportContext& context,
+               Diagnostics& diagnostics, DetailPageBuffers::Parts& parts) {
+  parts.rows.clear();
+  if (context.scan.url) {
+    for (const SiteVisit& visit : record.sites) parts.rows.push_back({visit.site, visit.bytes});
+  }
+  parts.page.clear();
+  renderPage(parts.page, context.scan, context.report, record, label, context.now, parts);
+  const std::string path = context.report.outdir.str() + context.pageFileName(record);
+  return writePageFile(path, parts.page.text(), context.inputs, diagnostics);
+}
+
+}  // namespace
+
+bool writeDetailPage(const ClientStat& record, std::string_view label,
+                     const HtmlReportContext& context, Diagnostics& diagnostics,
+                     DetailPageBuffers& buffers) {
+  if (context.scan.url) buffers.addSites(record, context.model.store);
+  return writePage(record, label, context, diagnostics, buffers.parts());
+}
+
+bool writeDetailPage(const ClientStat& record, std::string_view label,
+                     const HtmlReportContext& context, Diagnostics& diagnostics) {
+  DetailPageBuffers buffers;
+  return writeDetailPage(record, label, context, diagnostics, buffers);
 }
 
 bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext& context,
@@ -179,14 +238,19 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
     if (added) byFile.emplace_back();
     byFile[at->second].push_back(i);
   }
+  DetailPageBuffers shared;
+  if (context.scan.url) {
+    for (const DetailPage& page : pages) shared.addSites(*page.record, context.model.store);
+    shared.rankSites();
+  }
   std::vector<std::string> said(pages.size());  // each page's messages
   std::vector<uint8_t> written(pages.size(), 1);
   std::atomic<size_t> next{0};
-  const auto work = [&] {
+  const auto work = [&](DetailPageBuffers::Parts& parts) {
     for (size_t file; (file = next.fetch_add(1, std::memory_order_relaxed)) < byFile.size();) {
       for (const size_t i : byFile[file]) {
         Diagnostics messages;
-        written[i] = writeDetailPage(*pages[i].record, pages[i].label, context, messages);
+        written[i] = writePage(*pages[i].record, pages[i].label, context, messages, parts);
         said[i] = messages.text();
       }
     }
@@ -196,8 +260,14 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
   const size_t helpers = std::min(static_cast<size_t>(std::max(threads, 1)) - 1,
                                   byFile.size() / kPagesPerThread);
   std::vector<std::thread> running;
-  for (size_t t = 0; t < helpers; ++t) running.emplace_back(work);
-  work();
+  for (size_t t = 0; t < helpers; ++t) {
+    running.emplace_back([&] {
+      DetailPageBuffers own;
+      own.parts().sharedTexts = &shared.parts().siteTexts;
+      work(own.parts());
+    });
+  }
+  work(shared.parts());
   for (std::thread& thread : running) thread.join();
   bool allWritten = true;
   for (size_t i = 0; i < pages.size(); ++i) {

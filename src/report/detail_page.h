@@ -6,6 +6,7 @@
 #define ORNIX_REPORT_DETAIL_PAGE_H_
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "report/html_context.h"
 #include "settings/run_settings.h"
 #include "stats/client_stat.h"
+#include "stats/stats_store.h"
 
 namespace ornix {
 
@@ -37,11 +39,42 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
                       std::span<const VisitedSite> sites, double now);
 
 // Writes the page file of `record`, with its sites from context.model.store:
-// outdir followed by detailPageFileName(record.name). A file that cannot be
-// created is skipped, with the message createPageFile writes to
-// `diagnostics`; the result is then false.
+// outdir followed by context.pageFileName(record). The page is built in
+// memory and written whole (writePageFile). A page that cannot be written is
+// skipped, with the message writePageFile gives to `diagnostics`; the result
+// is then false.
 bool writeDetailPage(const ClientStat& record, std::string_view label,
                      const HtmlReportContext& context, Diagnostics& diagnostics);
+
+// What writeDetailPage builds its pages in, kept from page to page of one
+// report (one store): the page text, the texts of the sites met so far and
+// the sort keys. The pages after the largest one allocate nothing.
+class DetailPageBuffers {
+ public:
+  DetailPageBuffers();
+  ~DetailPageBuffers();
+  DetailPageBuffers(const DetailPageBuffers&) = delete;
+  DetailPageBuffers& operator=(const DetailPageBuffers&) = delete;
+
+  // Makes the texts of the sites of `record`, from `store`, ahead of its
+  // page; writeDetailPage makes those it meets missing.
+  void addSites(const ClientStat& record, const StatsStore& store);
+  // Ranks the sites made so far, for the traffic order of their pages to
+  // compare numbers (where the collation compares bytes): call once every
+  // page's sites are made.
+  void rankSites();
+
+  struct Parts;  // detail_page.cc's own
+  Parts& parts() { return *parts_; }
+
+ private:
+  std::unique_ptr<Parts> parts_;
+};
+
+// writeDetailPage in `buffers`, whose contents it replaces.
+bool writeDetailPage(const ClientStat& record, std::string_view label,
+                     const HtmlReportContext& context, Diagnostics& diagnostics,
+                     DetailPageBuffers& buffers);
 
 // A page to write: its record and the label of the table that lists it.
 struct DetailPage {
@@ -50,10 +83,11 @@ struct DetailPage {
 };
 
 // Writes every page of `pages` (writeDetailPage) on up to `threads` threads,
-// as writing them one after another in that order would: the pages of one
-// file name are written by one thread in their order (the later one
-// remains), and the messages come to `diagnostics` in the pages' order. False
-// when a page file could not be created.
+// as writing them one after another in that order would: the texts of all
+// their sites made and ranked first, then shared by the threads; the pages of
+// one file name written by one thread in their order (the later one
+// remains); the messages given to `diagnostics` in the pages' order. False
+// when a page could not be written.
 bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext& context,
                       int threads, Diagnostics& diagnostics);
 

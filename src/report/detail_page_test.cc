@@ -241,6 +241,54 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
   EXPECT_EQ("siteA/", store.siteText(store.users()[0].sites[0].site));
 }
 
+// Pages written one after another in the same buffers come out as each
+// written alone: a smaller page after a larger one keeps nothing of it, and
+// the order from ranked sites is the order from their texts.
+TEST(DetailPageTest, PagesInSharedBuffersMatchPagesWrittenAlone) {
+  test_support::TempFolder alone;
+  test_support::TempFolder shared;
+  StatsStore store;
+  ErrorLog errors;
+  LogEntry entry;
+  auto visit = [&](std::string_view login, std::string_view site, long double received) {
+    entry.clearAmounts();
+    entry.received = received;
+    entry.site = site;
+    entry.siteSet = true;
+    store.newrec(login, ClientList::kUsers, entry, true, errors);
+  };
+  for (int i = 0; i < 40; ++i) visit("anna", "site" + std::to_string(i % 23) + "/", 700.0L * i);
+  visit("bert", "site3/", 5);
+  visit("bert", "<b>&/", 2048);
+  visit("carl", "site9/", 1);
+  store.finishScans();
+  RunTotals totals;
+  for (const SortOrder sortOrder : {SortOrder::kTraffic, SortOrder::kName, SortOrder::kNone}) {
+    SCOPED_TRACE(static_cast<int>(sortOrder));
+    RunSettings settings = exampleSettings(alone.path());
+    settings.report.sortOrder = sortOrder;
+    const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
+    const HtmlReportContext contextAlone{settings.scan, settings.report, model, fixedNow()};
+    RunSettings sharedSettings = settings;
+    sharedSettings.report.outdir = shared.path();
+    const HtmlReportContext contextShared{sharedSettings.scan, sharedSettings.report, model,
+                                          fixedNow()};
+    Diagnostics diagnostics;
+    DetailPageBuffers buffers;
+    buffers.addSites(store.users()[0], store);  // carl's only when his page comes
+    buffers.addSites(store.users()[1], store);
+    buffers.rankSites();
+    for (const ClientStat& user : store.users()) {
+      ASSERT_TRUE(writeDetailPage(user, "User", contextAlone, diagnostics));
+      ASSERT_TRUE(writeDetailPage(user, "User", contextShared, diagnostics, buffers));
+    }
+    for (const char* file : {"anna.htm", "bert.htm", "carl.htm"}) {
+      EXPECT_EQ(alone.read(file), shared.read(file)) << file;
+    }
+    EXPECT_NE(std::string::npos, shared.read("bert.htm").find("&lt;b&gt;&amp;/"));
+  }
+}
+
 TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
   test_support::TempFolder folder;
   StatsStore store;

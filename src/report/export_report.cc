@@ -1,26 +1,20 @@
 #include "report/export_report.h"
 
-#include <cstdio>
 #include <string>
 
 #include "report/csv_report.h"
-#include "report/html_page_parts.h"
 #include "report/json_report.h"
+#include "report/page_file.h"
 
 namespace ornix {
 
 namespace {
 
+// Like the pages, never torn: a spreadsheet or a script that reads the
+// report while the next run writes it reads the old one or the new one.
 bool writeFile(const std::string& path, const std::string& text, const InputFiles* inputs,
                Diagnostics& diagnostics) {
-  std::FILE* file = createPageFile(path, inputs, diagnostics, "wb");
-  if (file == nullptr) return false;
-  {
-    OutBuffer page(file);
-    page.write(text);
-  }
-  std::fclose(file);
-  return true;
+  return writePageFile(path, text, inputs, diagnostics, FileMode::kBinary);
 }
 
 }  // namespace

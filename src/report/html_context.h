@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "base/out_buffer.h"
+
 #include "report/html_escape.h"
 #include "report/page_names.h"
 #include "report/report_model.h"
@@ -28,6 +30,13 @@ struct HtmlReportContext {
   // The file name of `record`'s detail page, as its row links to it.
   std::string pageFileName(const ClientStat& record) const {
     return pages != nullptr ? pages->fileName(record) : detailPageFileName(record.name.view());
+  }
+
+  // Writes the link to `record`'s detail page, pageLink(pageFileName(record)),
+  // to `out`; a claimed name is linked as it is kept.
+  void writePageLinkOf(OutBuffer& out, const ClientStat& record) const {
+    const std::string* claimed = pages != nullptr ? pages->find(record) : nullptr;
+    writePageLink(out, claimed != nullptr ? *claimed : pageFileName(record));
   }
 };
 

@@ -27,13 +27,32 @@ bool isFileNameSpecial(unsigned char c) {
   return c < 0x20 || c == 0x7F || kRefused.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// The characters that end a run of plain text, with what replaces them.
-struct Entity {
-  char c;
-  std::string_view text;
-};
-constexpr std::array<Entity, 5> kEntities = {
-    {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&#39;"}}};
+// What replaces each byte that ends a run of plain text; empty for the
+// others.
+constexpr std::array<std::string_view, 256> kEntities = [] {
+  std::array<std::string_view, 256> e{};
+  e['&'] = "&amp;";
+  e['<'] = "&lt;";
+  e['>'] = "&gt;";
+  e['"'] = "&quot;";
+  e['\''] = "&#39;";
+  return e;
+}();
+
+// Hands the escaped form of `text` to `put` as runs of plain text and
+// entities, in one pass.
+template <typename Put>
+void escapeRuns(std::string_view text, Put put) {
+  size_t runStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const std::string_view entity = kEntities[static_cast<unsigned char>(text[i])];
+    if (entity.empty()) continue;
+    if (i > runStart) put(text.substr(runStart, i - runStart));
+    put(entity);
+    runStart = i + 1;
+  }
+  if (runStart < text.size()) put(text.substr(runStart));
+}
 
 bool isUnreserved(char c) {
   return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
@@ -44,18 +63,16 @@ bool isUnreserved(char c) {
 std::string htmlEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  size_t runStart = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    for (const Entity& entity : kEntities) {
-      if (text[i] != entity.c) continue;
-      out.append(text.substr(runStart, i - runStart));
-      out.append(entity.text);
-      runStart = i + 1;
-      break;
-    }
-  }
-  out.append(text.substr(runStart));
+  appendHtmlEscaped(out, text);
   return out;
+}
+
+void appendHtmlEscaped(std::string& out, std::string_view text) {
+  escapeRuns(text, [&out](std::string_view piece) { out.append(piece); });
+}
+
+void writeHtmlEscaped(OutBuffer& out, std::string_view text) {
+  escapeRuns(text.substr(0, text.find('\0')), [&out](std::string_view piece) { out.write(piece); });
 }
 
 std::string detailPageFileName(std::string_view name) {
@@ -73,19 +90,22 @@ std::string detailPageFileName(std::string_view name) {
 }
 
 std::string pageLink(std::string_view file) {
-  std::string link;
-  link.reserve(file.size());
-  for (const char c : file) {
-    if (isUnreserved(c)) {
-      link += c;
-    } else {
-      const auto byte = static_cast<unsigned char>(c);
-      link += '%';
-      link += kHexDigits[byte >> 4];
-      link += kHexDigits[byte & 0x0F];
-    }
+  OutBuffer link;
+  writePageLink(link, file);
+  return link.text();
+}
+
+void writePageLink(OutBuffer& out, std::string_view file) {
+  size_t runStart = 0;
+  for (size_t i = 0; i < file.size(); ++i) {
+    if (isUnreserved(file[i])) continue;
+    const auto byte = static_cast<unsigned char>(file[i]);
+    const char encoded[3] = {'%', kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]};
+    out.write(file.substr(runStart, i - runStart));
+    out.write(std::string_view(encoded, 3));
+    runStart = i + 1;
   }
-  return link;
+  out.write(file.substr(runStart));
 }
 
 bool isSafeSiteLink(std::string_view site) {
@@ -97,7 +117,9 @@ bool isSafeSiteLink(std::string_view site) {
     while (i < site.size() && (site[i] == '\t' || site[i] == '\n' || site[i] == '\r')) ++i;
   };
   while (i < site.size() && static_cast<unsigned char>(site[i]) <= 0x20) ++i;
-  std::string scheme;
+  // The schemes allowed are five letters at most.
+  char scheme[5];
+  size_t length = 0;
   if (i == site.size() || !isAsciiLetter(site[i])) return true;
   for (;;) {
     skipRemoved();
@@ -105,9 +127,12 @@ bool isSafeSiteLink(std::string_view site) {
     const char c = site[i++];
     if (c == ':') break;
     if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.') return true;
-    scheme += foldAscii(c);
+    if (length < sizeof scheme) scheme[length] = foldAscii(c);
+    ++length;
   }
-  return scheme == "http" || scheme == "https" || scheme == "ftp";
+  if (length > sizeof scheme) return false;
+  const std::string_view name(scheme, length);
+  return name == "http" || name == "https" || name == "ftp";
 }
 
 }  // namespace ornix

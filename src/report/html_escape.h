@@ -8,12 +8,21 @@
 #include <string>
 #include <string_view>
 
+#include "base/out_buffer.h"
+
 namespace ornix {
 
 // `text` with & < > " ' written as &amp; &lt; &gt; &quot; &#39;, safe both as
 // element content and inside a double-quoted attribute value. Every other
 // byte is copied as it stands.
 std::string htmlEscaped(std::string_view text);
+
+// Appends htmlEscaped(text) to `out`.
+void appendHtmlEscaped(std::string& out, std::string_view text);
+
+// Writes htmlEscaped(text) to `out`, up to the first NUL byte of `text`: the
+// pages always wrote their texts as C strings.
+void writeHtmlEscaped(OutBuffer& out, std::string_view text);
 
 // The file name (without directory) of the detail page of the record named
 // `name`: the name with every ASCII control character and each of
@@ -30,6 +39,9 @@ std::string detailPageFileName(std::string_view name);
 // (every byte but A-Z a-z 0-9 - . _ ~ becomes %XX with upper-case hex
 // digits). It needs no further HTML escaping.
 std::string pageLink(std::string_view fileName);
+
+// Writes pageLink(fileName) to `out`.
+void writePageLink(OutBuffer& out, std::string_view fileName);
 
 // False when a browser would read `site` as a URL whose scheme is other than
 // http, https or ftp (javascript:, data:, vbscript:, ...). The test follows a

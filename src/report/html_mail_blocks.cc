@@ -1,5 +1,6 @@
 #include "report/html_mail_blocks.h"
 
+#include <charconv>
 #include <iterator>
 #include <string_view>
 
@@ -75,12 +76,22 @@ void writeMailHalf(OutBuffer& out, const HtmlMailHalf& half, const TableColours&
                    const ReportSettings& report, long double bytes, long double base,
                    int32_t messages) {
   out.write(half.kbCell);
-  out.printf("%s\"> %s kb&nbsp</td>\n", c.r, kbText(bytes, report.kb).c_str());
+  out.write(c.r);
+  out.write("\"> ");
+  writeKbText(out, bytes, report.kb);
+  out.write(" kb&nbsp</td>\n");
   out.write(half.figureCell);
-  out.printf("%s\"> %6.2Lf", c.r, percentOf(bytes, base));
+  out.write(c.r);
+  out.write("\"> ");
+  writeFixed(out, percentOf(bytes, base), 2, 6);
   out.write(half.shareEnd);
   out.write(half.figureCell);
-  out.printf("%s\"> %ld msg&nbsp</td>\n", c.r, static_cast<long>(messages));
+  out.write(c.r);
+  out.write("\"> ");
+  char digits[16];
+  const char* end = std::to_chars(digits, std::end(digits), messages).ptr;
+  out.write(std::string_view(digits, static_cast<size_t>(end - digits)));
+  out.write(" msg&nbsp</td>\n");
 }
 
 void writeMailRow(OutBuffer& out, const HtmlReportContext& context, const HtmlMailLayout& block,
@@ -88,8 +99,10 @@ void writeMailRow(OutBuffer& out, const HtmlReportContext& context, const HtmlMa
   const MailBlock& f = block.figures;
   const RunTotals& totals = context.model.totals;
   out.write(block.nameCell);
-  out.printf("%s\"><p align=\"center\"> %s &nbsp</td>", c.r,
-             htmlEscaped(displayName(record, context.report)).c_str());
+  out.write(c.r);
+  out.write("\"><p align=\"center\"> ");
+  writeHtmlEscaped(out, displayName(record, context.report));
+  out.write(" &nbsp</td>");
   writeMailHalf(out, block.remote, c, context.report, record.*f.remoteBytes,
                 remoteShareBase(f, context.model.receivedBase, totals), record.*f.remoteMessages);
   writeMailHalf(out, block.local, c, context.report, record.*f.localBytes,

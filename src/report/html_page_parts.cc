@@ -1,10 +1,5 @@
 #include "report/html_page_parts.h"
 
-#include "base/ascii.h"
-
-#include <cerrno>
-#include <cstring>
-
 #include "base/banner.h"
 #include "report/number_format.h"
 
@@ -31,21 +26,6 @@ TableColours tableColours(const ReportSettings& report) {
 
 std::string_view displayName(const ClientStat& record, const ReportSettings& report) {
   return report.alias && !record.alias.empty() ? record.alias.view() : record.name.view();
-}
-
-std::FILE* createPageFile(const std::string& path, const InputFiles* inputs,
-                          Diagnostics& diagnostics, const char* mode) {
-  if (inputs != nullptr && inputs->contains(path)) {
-    diagnostics.printf("Error: cannot create %s: it is a file this run reads\n",
-                       printable(path).c_str());
-    return nullptr;
-  }
-  std::FILE* file = std::fopen(path.c_str(), mode);
-  if (file == nullptr) {
-    diagnostics.printf("Error: cannot create %s: %s\n", printable(path).c_str(),
-                       std::strerror(errno));
-  }
-  return file;
 }
 
 }  // namespace ornix

@@ -1,17 +1,14 @@
 // The pieces that the main page and the detail pages of the HTML report have
-// in common: the page start, the footer, the table colours, the first-column
-// text and the creation of a page file with its failure message. Owns these
-// pieces only, not the page bodies.
+// in common: the page start, the footer, the table colours and the
+// first-column text. Owns these pieces only, not the page bodies; the files
+// of the pages (and of the CSV and JSON reports) are page_file.h's.
 #ifndef ORNIX_REPORT_HTML_PAGE_PARTS_H_
 #define ORNIX_REPORT_HTML_PAGE_PARTS_H_
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "base/diagnostics.h"
 #include "base/out_buffer.h"
-#include "settings/input_files.h"
 #include "settings/run_settings.h"
 #include "stats/client_stat.h"
 
@@ -38,14 +35,6 @@ TableColours tableColours(const ReportSettings& report);
 // The first-column text of a record: its alias when the alias setting is 1
 // and the record has one, else its name. Not escaped.
 std::string_view displayName(const ClientStat& record, const ReportSettings& report);
-
-// Creates (or empties) the file `path` for writing, in text mode ("w") or
-// as `mode` says ("wb": bytes as they stand, on Windows too). Where it
-// cannot be created, or it is one of `inputs` (when given), writes "Error:
-// cannot create PATH: REASON" to `diagnostics` and returns nullptr. The
-// caller closes the file.
-std::FILE* createPageFile(const std::string& path, const InputFiles* inputs,
-                          Diagnostics& diagnostics, const char* mode = "w");
 
 }  // namespace ornix
 

@@ -10,6 +10,7 @@
 #include "report/html_page_parts.h"
 #include "report/html_tables.h"
 #include "report/number_format.h"
+#include "report/page_file.h"
 
 namespace ornix {
 
@@ -53,12 +54,12 @@ void writeDialStatistic(OutBuffer& out, const ReportSettings& report, const Repo
       "align=\"center\"><b>Dials</b></div></td>         </tr>",
       report.headercolor.c_str());
   for (const DialStat& dial : model.dialConnections) {
+    out.printf("<tr bgcolor=\"%s\">\t<td>\t  <div align=\"center\">", report.tablecolor.c_str());
+    writeHtmlEscaped(out, dial.name.view());
     out.printf(
-        "<tr bgcolor=\"%s\">\t<td>\t  <div align=\"center\">%s</div>\t</td>\t<td>\t  <div "
-        "align=\"center\">%02d:%02d:%02d</div>\t</td>\t<td>\t  <div align=\"center\">%ld</div>"
-        "\t</td>  </tr>  ",
-        report.tablecolor.c_str(), htmlEscaped(dial.name.view()).c_str(), dial.hours, dial.minutes,
-        dial.seconds, static_cast<long>(dial.dials));
+        "</div>\t</td>\t<td>\t  <div align=\"center\">%02d:%02d:%02d</div>\t</td>\t<td>\t  <div "
+        "align=\"center\">%ld</div>\t</td>  </tr>  ",
+        dial.hours, dial.minutes, dial.seconds, static_cast<long>(dial.dials));
   }
   out.write("</table>");
   out.printf("\n<pre><big>Summary dial time: %02d:%02d:%02d</big></pre>\n", model.totals.dialHours,
@@ -103,11 +104,11 @@ void writeHtmlGroupSections(OutBuffer& out, const HtmlReportContext& context,
                             std::string_view label, bool withMail) {
   for (const GroupStat* group : groups) {
     if (!hasGroupSection(*group, context.report)) continue;
-    out.printf(
-        "</center></div><div align=\"center\"><center><pre><br><strong>%.*s group '%s' "
-        "Statistic:</strong></pre>\n",
-        static_cast<int>(title.size()), title.data(), htmlEscaped(group->name.view()).c_str());
-    out.write("</center></div>\n\n");
+    out.write("</center></div><div align=\"center\"><center><pre><br><strong>");
+    out.write(title);
+    out.write(" group '");
+    writeHtmlEscaped(out, group->name.view());
+    out.write("' Statistic:</strong></pre>\n</center></div>\n\n");
     writeHtmlTable(out, context, group->members, label, withMail, false);
   }
   out.write("<p></p><hr><p></p>");
@@ -179,14 +180,12 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
     writeHtmlReportPage(out, context);
   } else if (!pageFiles) {
     mainPageWritten = false;
-  } else if (std::FILE* file = createPageFile(report.outdir.str() + "report.htm", inputs, diagnostics)) {
-    {
-      OutBuffer page(file);
-      writeHtmlReportPage(page, context);
-    }
-    std::fclose(file);
   } else {
-    mainPageWritten = false;  // the detail pages are written all the same
+    OutBuffer page;
+    writeHtmlReportPage(page, context);
+    // Where it fails, the detail pages are written all the same.
+    mainPageWritten =
+        writePageFile(report.outdir.str() + "report.htm", page.text(), inputs, diagnostics);
   }
   if (scan.url && report.cgi) {
     diagnostics.printf(

@@ -22,10 +22,11 @@ namespace ornix {
 // file outdir + "report.htm", else to `out`, after the CGI header when the
 // cgi switch is set; then the detail pages, files in outdir in either case
 // (writeHtmlDetailPages). The CGI header never goes into a file: with url 1
-// and cgi, `diagnostics` says once that a CGI run needs url 0. `now` is the moment of
-// writing. Where a page file cannot be created, "Error: cannot create PATH:
-// REASON" goes to `diagnostics` and the page is skipped (the detail pages
-// are still written when the main page cannot be); the result is then
+// and cgi, `diagnostics` says once that a CGI run needs url 0. `now` is the
+// moment of writing. Each page file is written whole or not at all
+// (writePageFile): where one cannot be created or written, its message goes
+// to `diagnostics`, the old page stays, and the others are still written
+// (the detail pages too when the main page cannot be); the result is then
 // false. `model` must be prepared for the HTML report (prepareReport); the
 // report only reads it.
 // Without `pageFiles` (the output folder could not be made) no file is
@@ -46,7 +47,7 @@ void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context);
 // summary, the computer group sections, the user group sections. That order
 // decides the order of the failure messages and, where two records share a
 // file name, which page remains (the later one). False when a page file
-// could not be created.
+// could not be written.
 bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnostics);
 
 // Writes one section per group of `groups` (in list order) that has members

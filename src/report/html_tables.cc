@@ -13,8 +13,8 @@ namespace ornix {
 
 namespace {
 
-// The pieces below are written as the page needs them; where the page has a
-// literal "%" (width="28%"), the format writes it as "%%".
+// The pieces below are written as the page needs them; where a printf
+// format has the page's literal "%" (width="28%"), it writes it as "%%".
 
 std::string kb(long double bytes, const ReportSettings& report) { return kbText(bytes, report.kb); }
 
@@ -39,30 +39,40 @@ void writeHttpHeader(OutBuffer& out, const TableColours& c, std::string_view lab
   out.write("  </tr>\n");
 }
 
+// A cell that opens with `start`, then the colour, then `rest`: most cells
+// of the rows.
+void writeCellStart(OutBuffer& out, std::string_view start, const char* colour,
+                    std::string_view rest) {
+  out.write(start);
+  out.write(colour);
+  out.write(rest);
+}
+
 void writeHttpRow(OutBuffer& out, const HtmlReportContext& context, const TableColours& c,
                   const ClientStat& record) {
   const ReportSettings& report = context.report;
-  out.printf(" <tr>\n <td width=\"28%%\" bgcolor=\"%s\"><p align=\"center\"> <a href=\"%s\"> ", c.r,
-             pageLink(context.pageFileName(record)).c_str());
+  const long double base = context.model.receivedBase;
+  writeCellStart(out, " <tr>\n <td width=\"28%\" bgcolor=\"", c.r,
+                 "\"><p align=\"center\"> <a href=\"");
+  context.writePageLinkOf(out, record);
+  out.write("\"> ");
   // The link always names the record's own page; the alias is only shown.
-  const std::string shown = htmlEscaped(displayName(record, report));
-  if (report.alias && !record.alias.empty()) {
-    out.printf("%s </td>", shown.c_str());
-  } else {
-    out.printf("%s  </td>", shown.c_str());
-  }
+  writeHtmlEscaped(out, displayName(record, report));
+  out.write(report.alias && !record.alias.empty() ? " </td>" : "  </td>");
   out.write("</a>");
-  out.printf(" <td width=\"12%%\" bgcolor=\"%s\"><p align=\"right\">%s &nbsp; </td>", c.r,
-             kb(record.received + record.pop3RemoteBytes, report).c_str());
-  out.printf(" <td width=\"12%%\" bgcolor=\"%s\"><p align=\"right\">%s &nbsp; </td>", c.r,
-             kb(record.received, report).c_str());
-  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf %% &nbsp </td>\n", c.r,
-             percentOf(record.received, context.model.receivedBase));
-  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\">%s &nbsp</td>\n", c.r,
-             kb(record.sent, report).c_str());
-  out.printf("<td width=\"12%%\" align=\"right\" bgcolor=\"%s\"> %6.2Lf %% &nbsp</td>\n", c.r,
-             percentOf(record.sent, context.model.receivedBase));
-  out.write("</tr>\n");
+  writeCellStart(out, " <td width=\"12%\" bgcolor=\"", c.r, "\"><p align=\"right\">");
+  writeKbText(out, record.received + record.pop3RemoteBytes, report.kb);
+  writeCellStart(out, " &nbsp; </td> <td width=\"12%\" bgcolor=\"", c.r,
+                 "\"><p align=\"right\">");
+  writeKbText(out, record.received, report.kb);
+  writeCellStart(out, " &nbsp; </td><td width=\"12%\" align=\"right\" bgcolor=\"", c.r, "\"> ");
+  writeFixed(out, percentOf(record.received, base), 2, 6);
+  writeCellStart(out, " % &nbsp </td>\n<td width=\"12%\" align=\"right\" bgcolor=\"", c.r,
+                 "\">");
+  writeKbText(out, record.sent, report.kb);
+  writeCellStart(out, " &nbsp</td>\n<td width=\"12%\" align=\"right\" bgcolor=\"", c.r, "\"> ");
+  writeFixed(out, percentOf(record.sent, base), 2, 6);
+  out.write(" % &nbsp</td>\n</tr>\n");
 }
 
 void writeHttpTotalRow(OutBuffer& out, const HtmlReportContext& context, const TableColours& c) {

@@ -6,6 +6,7 @@
 
 #include "base/date_time.h"
 #include "platform/long_time.h"
+#include "report/number_text.h"
 
 namespace ornix {
 
@@ -65,7 +66,7 @@ void roundDigits(DecimalDigits& d, int decimals) {
 
 }  // namespace
 
-std::string groupedNumber(long double value, int decimals, int width) {
+std::string groupedNumberByPrintf(long double value, int decimals, int width) {
   DecimalDigits d = toDecimalDigits(std::fabs(value));
   roundDigits(d, decimals);
   auto digitAt = [&d](int index) { return index >= 0 && index < d.count ? d.digits[index] : '0'; };
@@ -88,8 +89,27 @@ std::string groupedNumber(long double value, int decimals, int width) {
   return text;
 }
 
+std::string groupedNumber(long double value, int decimals, int width) {
+  NumberText text;
+  if (exactGroupedText(value, decimals, width, text)) return std::string(text.view());
+  return groupedNumberByPrintf(value, decimals, width);
+}
+
+void writeGroupedNumber(OutBuffer& out, long double value, int decimals, int width) {
+  NumberText text;
+  if (exactGroupedText(value, decimals, width, text)) {
+    out.write(text.view());
+  } else {
+    out.write(groupedNumberByPrintf(value, decimals, width));
+  }
+}
+
 std::string kbText(long double bytes, int32_t kb) {
   return groupedNumber(bytes / static_cast<long double>(kb), 0, 10);
+}
+
+void writeKbText(OutBuffer& out, long double bytes, int32_t kb) {
+  writeGroupedNumber(out, bytes / static_cast<long double>(kb), 0, 10);
 }
 
 std::string mbText(long double bytes, int32_t kb) {
@@ -100,6 +120,15 @@ std::string mbText(long double bytes, int32_t kb) {
 long double percentOf(long double part, long double base) {
   if (base == 0) base = 1;
   return part / base * 100;
+}
+
+void writeFixed(OutBuffer& out, long double value, int decimals, int width) {
+  NumberText text;
+  if (exactFixedText(value, decimals, width, text)) {
+    out.write(text.view());
+  } else {
+    out.printf("%*.*Lf", width, decimals, value);
+  }
 }
 
 std::string dateTimeText(double dateTime) {

@@ -7,22 +7,40 @@
 #include <cstdint>
 #include <string>
 
+#include "base/out_buffer.h"
+
 namespace ornix {
 
 // `value` rounded to `decimals` (0..18) places, halves away from zero, on its
 // 18 most significant decimal digits; a space before every group of three
 // integer digits, a point before the decimals; padded on the left with spaces
-// to `width` characters and never cut.
+// to `width` characters and never cut. Most values take an exact path
+// without printf (number_text.h); the others take groupedNumberByPrintf.
 std::string groupedNumber(long double value, int decimals, int width);
+
+// groupedNumber by way of printf's 18 leading digits ("%.17Le") alone, the
+// rule that defines it; for the tests that hold the exact path to it.
+std::string groupedNumberByPrintf(long double value, int decimals, int width);
+
+// Writes groupedNumber(value, decimals, width) to `out`, with no string in
+// between on the exact path.
+void writeGroupedNumber(OutBuffer& out, long double value, int decimals, int width);
 
 // groupedNumber(bytes / kb, 0, 10): the "%10.0n" of the reports.
 std::string kbText(long double bytes, int32_t kb);
+
+// Writes kbText(bytes, kb) to `out`.
+void writeKbText(OutBuffer& out, long double bytes, int32_t kb);
 
 // groupedNumber((bytes / kb) / kb, 3, 12): the "%12.3n" of the reports.
 std::string mbText(long double bytes, int32_t kb);
 
 // (part / base) * 100, the division first; a zero base counts as 1.
 long double percentOf(long double part, long double base);
+
+// Writes what printf "%*.*Lf" makes of (width, decimals, value) to `out`
+// (the "%6.2Lf" shares), without printf where exactFixedText can.
+void writeFixed(OutBuffer& out, long double value, int decimals, int width);
 
 // "dd.MM.yyyy", then a blank and the long time format when the time of day
 // (to the second) is not midnight.

@@ -17,8 +17,13 @@ void PageNames::claim(const ClientStat& record) {
 }
 
 std::string PageNames::fileName(const ClientStat& record) const {
+  const std::string* claimed = find(record);
+  return claimed != nullptr ? *claimed : detailPageFileName(record.name.view());
+}
+
+const std::string* PageNames::find(const ClientStat& record) const {
   const auto found = names_.find(&record);
-  return found != names_.end() ? found->second : detailPageFileName(record.name.view());
+  return found != names_.end() ? &found->second : nullptr;
 }
 
 }  // namespace ornix

@@ -30,6 +30,9 @@ class PageNames {
   // or, for a record that claimed none, the cleaned name of its own.
   std::string fileName(const ClientStat& record) const;
 
+  // The name `record` claimed, or null; it lives as long as the object.
+  const std::string* find(const ClientStat& record) const;
+
  private:
   std::unordered_map<const ClientStat*, std::string> names_;
   std::unordered_set<std::string> taken_;  // ASCII-folded file names

@@ -87,11 +87,20 @@ std::string sourcePath(const std::string& relative) {
   return std::string(ORNIX_SOURCE_DIR) + "/" + relative;
 }
 
+std::string httpLine(const std::string& client, const std::string& login, const std::string& site,
+                     const std::string& bytes) {
+  return client + " - " + login + " [18/May/2015:10:00:00 +0200] \"GET " + site +
+         " HTTP/1.1\" 200 " + bytes + "\n";
+}
+
+std::string ornixProgram() {
+  const char* chosen = std::getenv("ORNIX_BINARY");
+  return chosen != nullptr && *chosen ? chosen : ORNIX_BINARY;
+}
+
 RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
                    const std::vector<std::string>& extraEnv) {
-  const char* chosen = std::getenv("ORNIX_BINARY");
-  RunResult result =
-      runProgram(chosen != nullptr && *chosen ? chosen : ORNIX_BINARY, args, cwd, extraEnv);
+  RunResult result = runProgram(ornixProgram(), args, cwd, extraEnv);
   if (targetIsWindows()) {
     result.out = fromWindowsLineEnds(result.out, true, "standard output");
     result.err = fromWindowsLineEnds(result.err, true, "standard error");

@@ -32,6 +32,10 @@ constexpr long long kFixedNow = 1797849000;
 RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
                    const std::vector<std::string>& extraEnv = {});
 
+// The program runOrnix runs: the one built beside the tests, or the one
+// ORNIX_BINARY names.
+std::string ornixProgram();
+
 // Runs another built program, `binary` (a path), the same way; its standard
 // streams come back as they are.
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
@@ -56,6 +60,11 @@ std::string inFileNameCodePage(const std::string& utf8);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
+
+// A line of the HTTP log: a GET of `site` by `client` and `login` on 18 May
+// 2015 at 10:00, `bytes` received.
+std::string httpLine(const std::string& client, const std::string& login, const std::string& site,
+                     const std::string& bytes);
 
 // The path of a file of the source tree, e.g. sourcePath("examples/http.log").
 std::string sourcePath(const std::string& relative);

@@ -89,12 +89,6 @@ TEST(NothingLostE2eTest, MessagesOnStandardErrorHoldNoControlBytes) {
   EXPECT_NE(std::string::npos, readFile(dir.file("errors.log")).find(kTerminalAttack));
 }
 
-std::string httpLine(const std::string& client, const std::string& login, const std::string& site,
-                     const std::string& bytes) {
-  return client + " - " + login + " [18/May/2015:10:00:00 +0200] \"GET " + site +
-         " HTTP/1.1\" 200 " + bytes + "\n";
-}
-
 // The href of the row of the page headed `kind` 'NAME' on the main page.
 std::string hrefOfRow(const std::string& page, const std::string& shown) {
   const size_t row = page.find("> " + shown + "  </td>");

@@ -1,0 +1,104 @@
+#include "report/page_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace ornix {
+namespace {
+
+using test_support::TempFolder;
+
+const std::string kNewPage = "<html>new</html>\n";
+
+TEST(PageFileTest, APageReplacesTheOldOneAndKeepsItsPermissions) {
+  TempFolder dir;
+  Diagnostics diagnostics;
+  EXPECT_TRUE(writePageFile(dir.file("fresh.htm"), kNewPage, nullptr, diagnostics));
+  dir.write("old.htm", "<html>old</html>\n");
+  chmod(dir.file("old.htm").c_str(), 0640);
+  EXPECT_TRUE(writePageFile(dir.file("old.htm"), kNewPage, nullptr, diagnostics));
+  EXPECT_EQ("", diagnostics.text());
+  EXPECT_EQ("fresh.htm\nold.htm\n", dir.listing());  // no temporary file left
+  EXPECT_EQ(kNewPage, dir.read("fresh.htm"));
+  EXPECT_EQ(kNewPage, dir.read("old.htm"));
+  struct stat info {};
+  ASSERT_EQ(0, stat(dir.file("old.htm").c_str(), &info));
+  EXPECT_EQ(0640u, info.st_mode & 07777);
+}
+
+TEST(PageFileTest, APageThatCannotBeWrittenLeavesWhatStoodThere) {
+  TempFolder dir;
+  dir.write("input.log", "a log\n");
+  std::filesystem::create_directory(dir.file("folder.htm"));
+  InputFiles inputs;
+  inputs.add(dir.file("input.log"));
+  struct Case {
+    std::string page;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {"missing/a.htm", "No such file or directory"},
+      {"folder.htm", "Is a directory"},
+      {"input.log", "it is a file this run reads"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.page);
+    Diagnostics diagnostics;
+    EXPECT_FALSE(writePageFile(dir.file(c.page), kNewPage, &inputs, diagnostics));
+    EXPECT_EQ("Error: cannot create " + dir.file(c.page) + ": " + c.message + "\n",
+              diagnostics.text());
+    EXPECT_EQ("folder.htm\ninput.log\n", dir.listing());
+    EXPECT_EQ("a log\n", dir.read("input.log"));
+  }
+}
+
+// A leftover temporary file of an earlier process of the same number is
+// never written over: the next free name is taken.
+TEST(PageFileTest, ALeftoverTemporaryFileIsLeftAlone) {
+  TempFolder dir;
+  const std::string leftover = "page.htm.tmp-" + std::to_string(getpid()) + "-0";
+  dir.write(leftover, "leftover");
+  Diagnostics diagnostics;
+  EXPECT_TRUE(writePageFile(dir.file("page.htm"), kNewPage, nullptr, diagnostics));
+  EXPECT_EQ("leftover", dir.read(leftover));
+  EXPECT_EQ(kNewPage, dir.read("page.htm"));
+  EXPECT_EQ("page.htm\n" + leftover + "\n", dir.listing());
+}
+
+// Past the file size limit (ulimit -f) the write fails; the old page stays
+// whole and the temporary file goes. The limit is set in a child process.
+TEST(PageFileTest, AWriteBeyondTheFileSizeLimitKeepsTheOldPage) {
+  TempFolder dir;
+  dir.write("page.htm", "<html>old</html>\n");
+  const std::string bigPage = "<html>" + std::string(64 * 1024, 'x') + "</html>\n";
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // as prepareProcess does
+    const rlimit limit{4096, 4096};
+    Diagnostics diagnostics;
+    const bool written = setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                         writePageFile(dir.file("page.htm"), bigPage, nullptr, diagnostics);
+    dir.write("message", diagnostics.text());
+    _exit(written ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(1, WEXITSTATUS(status));
+  EXPECT_EQ("Error: cannot write " + dir.file("page.htm") + ": File too large\n",
+            dir.read("message"));
+  EXPECT_EQ("<html>old</html>\n", dir.read("page.htm"));
+  EXPECT_EQ("message\npage.htm\n", dir.listing());
+}
+
+}  // namespace
+}  // namespace ornix

@@ -1,0 +1,202 @@
+// Report pages that never tear, through the built program: a page reaches
+// its file whole or not at all, past a file size limit, under readers, and
+// with two runs at once on one output folder.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/e2e_util.h"
+
+namespace ornix::e2e {
+namespace {
+
+// An office of `users` members in one user group, each of one visit, and
+// anna with `sites` sites of her own: a main page and group pages that grow
+// with `users`, a page of anna's that grows with `sites`, and small pages.
+// A line with a bad timestamp for the error log. The pages go to DIR/out/.
+void writeOffice(const TempFolder& dir, int users, int sites) {
+  writeFile(dir.file("ornix.ini"), "[global]\nLogDirectory=" + dir.path() +
+                                       "\nhttp=http.log\noutputDirectory=" + dir.path() +
+                                       "out/\n[report]\nbegin=01.05.2015\nend=31.05.2015\n"
+                                       "dial=0\nmail=0\nurl=1\nformat=html\n"
+                                       "[inifiles]\nusers=users.ini\nip=ip.ini\n");
+  std::string members = "[Office]\n";
+  std::string log;
+  for (int i = 0; i < users; ++i) {
+    const std::string number = std::to_string(i);
+    const std::string user = "u" + number;
+    members.append(user).append("=User ").append(number).append("\n");
+    log += httpLine("10.0.1." + std::to_string(i % 250), user,
+                    "http://site" + std::to_string(i) + ".example/", std::to_string(1000 + i));
+  }
+  for (int i = 0; i < sites; ++i) {
+    log += httpLine("10.0.0.1", "anna", "http://anna" + std::to_string(i) + ".example/",
+                    std::to_string(5000 + 7 * i));
+  }
+  log += "10.0.0.1 - anna [32/May/2015:10:00:00 +0200] \"GET http://bad/ HTTP/1.1\" 200 1\n";
+  writeFile(dir.file("users.ini"), members + "anna=Anna\n");
+  writeFile(dir.file("ip.ini"), "[Desks]\n");
+  writeFile(dir.file("http.log"), log);
+}
+
+// The words of a run into `outdir` with its error log `errors`; the `late`
+// run ends its period a day later, at 23:59:59, which its pages' headings
+// show: a page of the one is longer than the other's.
+std::vector<std::string> runWords(const TempFolder& dir, const std::string& outdir,
+                                  const std::string& errors, bool late) {
+  return {"ini=" + dir.file("ornix.ini"), "outdir=" + outdir, "error=" + dir.file(errors),
+          late ? "end=31.05.2015 23:59:59" : "end=30.05.2015"};
+}
+
+// The files of `folder` by name, with their contents.
+std::map<std::string, std::string> filesOf(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = readFile(entry.path().string());
+  }
+  return files;
+}
+
+bool isWholePage(const std::string& text) {
+  return text.rfind("<html>", 0) == 0 && text.size() >= 8 &&
+         text.compare(text.size() - 8, 8, "</html>\n") == 0 &&
+         text.find("</html>") == text.size() - 8;
+}
+
+// A page too large for the file size limit fails with a message naming it;
+// the old page stays as it was and no temporary file is left. The pages that
+// fit are written, the error log is closed whole, the status is 1.
+TEST(PageFilesE2eTest, APageBeyondTheFileSizeLimitLeavesTheOldPageWhole) {
+  if (targetIsWindows()) GTEST_SKIP() << "ulimit -f is a POSIX shell's";
+  TempFolder dir;
+  writeOffice(dir, 300, 300);
+  const std::string out = dir.file("out/");
+  const std::string fresh = dir.file("fresh/");
+  ASSERT_EQ(0, runOrnix(runWords(dir, out, "first.log", false), dir.path()).status);
+  const std::map<std::string, std::string> before = filesOf(out);
+  // What the second run writes where nothing limits it.
+  ASSERT_EQ(0, runOrnix(runWords(dir, fresh, "fresh.log", true), dir.path()).status);
+  const std::map<std::string, std::string> expected = filesOf(fresh);
+
+  // ulimit -f counts blocks of 512 bytes.
+  constexpr size_t kLimit = 64 * 512;
+  std::vector<std::string> args = {"-c", "ulimit -f 64 && exec \"$0\" \"$@\"", ornixProgram()};
+  for (const std::string& word : runWords(dir, out, "limited.log", true)) args.push_back(word);
+  const RunResult r = runProgram("/bin/sh", args, dir.path());
+  EXPECT_EQ(1, r.status);
+
+  std::multiset<std::string> messages;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) messages.insert(line);
+  std::multiset<std::string> tooLarge;
+  for (const auto& [name, text] : expected) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(1u, before.count(name));
+    const std::string page = readFile(out + name);
+    if (text.size() > kLimit) {
+      tooLarge.insert("Error: cannot write " + out + name + ": File too large");
+      EXPECT_EQ(before.at(name), page);
+    } else {
+      EXPECT_EQ(text, page);
+    }
+  }
+  EXPECT_LE(4u, tooLarge.size());  // the main page, the groups', anna's and her computer's
+  EXPECT_EQ(tooLarge, messages);
+  EXPECT_EQ(expected.size(), filesOf(out).size());  // no temporary file is left
+  EXPECT_EQ(readFile(dir.file("fresh.log")), readFile(dir.file("limited.log")));
+  EXPECT_NE(std::string::npos,
+            readFile(dir.file("limited.log")).find("[32/May/2015:10:00:00 +0200]"));
+}
+
+// The CSV report goes to its files the same way: past the limit the old
+// report stays whole, next to no temporary file.
+TEST(PageFilesE2eTest, ACsvReportBeyondTheFileSizeLimitLeavesTheOldOneWhole) {
+  if (targetIsWindows()) GTEST_SKIP() << "ulimit -f is a POSIX shell's";
+  TempFolder dir;
+  writeOffice(dir, 600, 300);
+  const std::string out = dir.file("out/");
+  std::vector<std::string> words = runWords(dir, out, "first.log", false);
+  words.push_back("csv");
+  ASSERT_EQ(0, runOrnix(words, dir.path()).status);
+  const std::map<std::string, std::string> before = filesOf(out);
+  ASSERT_LT(64u * 512, before.at("report.csv").size());
+
+  std::vector<std::string> args = {"-c", "ulimit -f 64 && exec \"$0\" \"$@\"", ornixProgram()};
+  for (const std::string& word : runWords(dir, out, "limited.log", true)) args.push_back(word);
+  args.push_back("csv");
+  const RunResult r = runProgram("/bin/sh", args, dir.path());
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("Error: cannot write " + out + "report.csv: File too large"))
+      << r.err;
+  EXPECT_EQ(before, filesOf(out));
+}
+
+// Whoever reads a page while a run replaces it gets the old page or the new
+// one, never a part.
+TEST(PageFilesE2eTest, ReadersNeverSeeHalfAPage) {
+  TempFolder dir;
+  writeOffice(dir, 300, 5000);
+  const std::string out = dir.file("out/");
+  ASSERT_EQ(0, runOrnix(runWords(dir, out, "first.log", false), dir.path()).status);
+  std::atomic<bool> running = true;
+  RunResult second;
+  std::thread run([&] {
+    second = runOrnix(runWords(dir, out, "second.log", true), dir.path());
+    running = false;
+  });
+  int reads = 0;
+  int torn = 0;
+  do {
+    for (const char* name : {"report.htm", "anna.htm", "Office.htm"}) {
+      ++reads;
+      if (!isWholePage(readFile(out + name))) ++torn;
+    }
+  } while (running);
+  run.join();
+  EXPECT_EQ(0, second.status);
+  EXPECT_EQ(0, torn) << "of " << reads << " reads";
+}
+
+// Two runs at once on one output folder (a scheduler that overlaps them)
+// each leave whole pages: every page is one run's or the other's.
+TEST(PageFilesE2eTest, TwoRunsAtOnceLeaveWholePages) {
+  TempFolder dir;
+  writeOffice(dir, 300, 3000);
+  const std::string out = dir.file("out/");
+  std::map<std::string, std::string> alone[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string folder = dir.file("alone" + std::to_string(i) + "/");
+    ASSERT_EQ(0, runOrnix(runWords(dir, folder, "alone.log", i == 1), dir.path()).status);
+    alone[i] = filesOf(folder);
+  }
+  ASSERT_NE(alone[0].at("report.htm"), alone[1].at("report.htm"));
+  RunResult results[2];
+  std::thread runs[2];
+  for (int i = 0; i < 2; ++i) {
+    runs[i] = std::thread([&, i] {
+      results[i] =
+          runOrnix(runWords(dir, out, "errors" + std::to_string(i) + ".log", i == 1), dir.path());
+    });
+  }
+  for (std::thread& run : runs) run.join();
+  EXPECT_EQ(0, results[0].status);
+  EXPECT_EQ(0, results[1].status);
+  const std::map<std::string, std::string> pages = filesOf(out);
+  EXPECT_EQ(alone[0].size(), pages.size());  // no temporary file is left
+  for (const auto& [name, text] : pages) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(1u, alone[0].count(name));
+    EXPECT_TRUE(isWholePage(text));
+    EXPECT_TRUE(text == alone[0].at(name) || text == alone[1].at(name));
+  }
+}
+
+}  // namespace
+}  // namespace ornix::e2e
