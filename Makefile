@@ -2,6 +2,7 @@
 #   make demo            build, then run the analyser on examples/
 #   make check           build and run every test
 #   make check-sanitize  the same tests under AddressSanitizer and UBSan
+#   make check-tsan      the unit and end-to-end tests under ThreadSanitizer
 # The Windows build and the releases:
 #   make windows         cross build of build-windows/ornix.exe (mingw-w64)
 #   make check-windows   its tests, and the end-to-end tests, under Wine
@@ -9,6 +10,7 @@
 #   make install         the Linux build under PREFIX (and DESTDIR)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 WINDOWS_BUILD ?= build-windows
 DIST_BUILD ?= build-dist
 DIST ?= dist
@@ -20,7 +22,7 @@ CTEST ?= ctest
 WERROR ?= OFF
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure build demo check check-sanitize deps clean
+.PHONY: all configure build demo check check-sanitize check-tsan deps clean
 .PHONY: windows check-windows deps-windows dist install
 
 all: build
@@ -48,6 +50,17 @@ check-sanitize: deps
 	$(CMAKE) --build $(SANITIZE_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The HTTP scan runs on threads: the unit tests and the end-to-end tests
+# (whose runs of the program are built with it too) under ThreadSanitizer,
+# which stops at its first report. The browser, CGI and install tests run
+# nothing on threads of their own and are left to the other builds.
+check-tsan: deps
+	$(CMAKE) -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORNIX_TSAN=ON -DORNIX_BENCH=OFF \
+	  -DORNIX_WERROR=$(WERROR)
+	$(CMAKE) --build $(TSAN_BUILD) -j $(JOBS) --target unit_tests e2e_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  $(CTEST) --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -E '_in_browser$$|_as_cgi$$|^install_|^include_layers$$'
 
 # The cross compiler, its zlib (the gzip decompressor of ornix.exe) and
 # GoogleTest's sources for the Windows build; Wine, and the locales that
@@ -82,4 +95,4 @@ install: build
 	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(DIST_BUILD) $(DIST)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(WINDOWS_BUILD) $(DIST_BUILD) $(DIST)

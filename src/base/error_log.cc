@@ -7,20 +7,40 @@
 
 namespace ornix {
 
+namespace {
+
+// Standard error may be a terminal: every control byte but the line breaks
+// becomes "?".
+void markControlBytes(std::string& text) {
+  for (char& c : text) {
+    if (c != '\n' && isControlByte(c)) c = '?';
+  }
+}
+
+}  // namespace
+
 void ErrorLog::printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
   if (toTerminal_) {
     std::string entry;
     appendFormatV(entry, format, args);
-    for (char& c : entry) {
-      if (c != '\n' && isControlByte(c)) c = '?';
-    }
+    markControlBytes(entry);
     out_.write(entry);
   } else {
     out_.vprintf(format, args);
   }
   va_end(args);
+}
+
+void ErrorLog::write(std::string_view entries) {
+  if (!toTerminal_) {
+    out_.write(entries);
+    return;
+  }
+  std::string copy(entries);
+  markControlBytes(copy);
+  out_.write(copy);
 }
 
 void ErrorLog::close() {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "base/out_buffer.h"
 
@@ -32,6 +33,10 @@ class ErrorLog {
   // Appends one formatted entry. `format` is always a literal of the program;
   // log data travels only as arguments.
   void printf(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+
+  // Appends entries as another log collected them in memory (text()), as
+  // though they were written here one by one.
+  void write(std::string_view entries);
 
   // Everything written so far, for a log that collects in memory.
   const std::string& text() const { return out_.text(); }

@@ -43,6 +43,11 @@ class TextIndex {
 
   // The value of `key`, or nullptr. The pointer is valid until the next add.
   V* find(std::string_view key) { return findHashed(key, hashText(key)); }
+  // The same for a reader that changes nothing; while nobody adds, any
+  // number of threads may look up at once.
+  const V* find(std::string_view key) const {
+    return const_cast<TextIndex*>(this)->findHashed(key, hashText(key));
+  }
 
   V* findHashed(std::string_view key, uint64_t hash) {
     const size_t mask = slots_.size() - 1;

@@ -26,7 +26,10 @@ namespace ornix {
 HttpLineResult getrectavrin(LogEntry& entry, int32_t urlLevel, int currentYear);
 
 // Reads the HTTP log `log` (not yet opened), from 0 to its size or, with
-// `fast`, between the positions getposhttp finds for `begin` and `end`.
+// `fast`, between the positions getposhttp finds for `begin` and `end`; on
+// settings.threads threads (0: the available cores, one per 64 MiB of the
+// span at most) where the log is seekable, with what one thread would
+// count (logs/http_chunks.h).
 // Lines in the period add to totalReceived and totalSent; those that also
 // pass the `ip` and `login` filters (exact, "" and "*" pass all) are counted
 // through newrec under the client address (computers), then the login

@@ -54,33 +54,28 @@ std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& ru
 // its name and damage(), counts it in errorCount and sets read.damaged.
 void endScan(const ScanContext& scan, LogRead& read);
 
-// A reader's scan of scan.log: beginScan, then handler.opened() (the reader's
-// own start, only for a log that opened), then every line from the span's
-// start while the read position is below its end: read into entry.line
-// (pointing into the scan's buffer, valid until the next line), counted in
-// entry.lineNumber and given to handler.line(entry), which returns false for
-// bad data; then handler.reportBadLine(name, entry, errors) writes the
-// reader's message and totals.errorCount gains 1. A read that fails before
-// the end ends the scan (the last line would otherwise come again and
-// again). Leaves entry.line empty. entry.blanked is cleared for each line,
-// so that the handler's report can show the line as the log has it. Then
-// endScan.
+// The line loop of a scan: every line from byte `from` while the read
+// position is below `to`: read into entry.line (pointing into the loop's
+// buffer, valid until the next line), counted in entry.lineNumber and given
+// to handler.line(entry), which returns false for bad data; then
+// handler.reportBadLine(name, entry, errors) writes the reader's message and
+// totals.errorCount gains 1. A read that fails before `to` ends the loop
+// (the last line would otherwise come again and again). A stream's bytes
+// count in bytesScanned once read. Leaves entry.line empty; entry.blanked is
+// cleared for each line, so that the handler's report can show the line as
+// the log has it. Returns the read position it ended at: below `to` when a
+// read failed (or the bytes ended) first.
 //
 // The handler's functions are called directly, not through a virtual call:
 // the loop is the hot path of a run.
 template <typename Handler>
-LogRead scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) {
-  LogRead read;
-  const std::optional<PeriodSpan> span = beginScan(scan, rules, read);
-  if (!span) return read;
-  handler.opened();
+int64_t readSpan(const ScanContext& scan, int64_t from, int64_t to, Handler& handler) {
   LogEntry& entry = scan.entry;
   LineReader lines(scan.log);
-  lines.seek(span->start);
-  const int64_t end = span->end;
+  lines.seek(from);
   // Straight into the entry: a copy through a local span made the next load
   // of it wait for the two halves the reader stored.
-  while (lines.position() < end && lines.next(entry.line)) {
+  while (lines.position() < to && lines.next(entry.line)) {
     ++entry.lineNumber;
     entry.blanked.clear();
     if (!handler.line(entry)) [[unlikely]] {
@@ -89,9 +84,22 @@ LogRead scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handle
     }
   }
   if (!scan.log.seekable()) {
-    scan.totals.bytesScanned += static_cast<double>(lines.position() - span->start);
+    scan.totals.bytesScanned += static_cast<double>(lines.position() - from);
   }
   entry.line = {};
+  return lines.position();
+}
+
+// A reader's scan of scan.log: beginScan, then handler.opened() (the reader's
+// own start, only for a log that opened), then readSpan over the span, then
+// endScan.
+template <typename Handler>
+LogRead scanLog(const ScanContext& scan, const ScanRules& rules, Handler& handler) {
+  LogRead read;
+  const std::optional<PeriodSpan> span = beginScan(scan, rules, read);
+  if (!span) return read;
+  handler.opened();
+  readSpan(scan, span->start, span->end, handler);
   endScan(scan, read);
   return read;
 }

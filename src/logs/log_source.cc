@@ -54,14 +54,17 @@ int64_t FileLog::size() const { return seekable_ ? fileSizeOf(name()) : -1; }
 
 size_t FileLog::readAt(int64_t offset, char* out, size_t count) {
   if (offset < 0 || file_ == nullptr || count == 0) return 0;
-  // Blocks mostly follow each other: seek only where the stream is not.
+  // A regular file is read at the offset itself, without the stream's
+  // position: the threads of a scan share the file.
+  if (seekable_) return readFileAt(file_, offset, out, count);
+  // A stream is read in order, by one reader.
   if (filePos_ != offset && !seekTo(file_, offset)) {
     filePos_ = -1;  // unknown: the next read seeks again
     return 0;
   }
   const size_t got = std::fread(out, 1, count, file_);
   filePos_ = offset + static_cast<int64_t>(got);
-  // The end of the file or a failed read; a later read may try again.
+  // The end of the stream or a failed read; a later read may try again.
   if (got < count) std::clearerr(file_);
   return got;
 }

@@ -41,7 +41,8 @@ class LogSource {
   // Copies up to `count` raw bytes from byte offset `offset` into `out` and
   // returns how many it copied: fewer at the end of the bytes or when a read
   // fails, 0 for a negative offset. Readers call it once per block, never per
-  // line; any number of readers may share one source.
+  // line; any number of readers may share one source, and on a seekable
+  // source they may read from several threads at once.
   virtual size_t readAt(int64_t offset, char* out, size_t count) = 0;
 
   // True for a log read through the decompressor (gzip_log.h).
@@ -85,11 +86,13 @@ class FileLog final : public LogSource {
 // display.
 class WatchedLog final : public LogSource {
  public:
-  // Told the offset just past the bytes of each read.
   class Watcher {
    public:
     virtual ~Watcher() = default;
-    virtual void readUpTo(int64_t offset) = 0;
+    // Told that a read copied `count` bytes from `offset` on. Called from
+    // the thread that read them: from several at once when a scan reads on
+    // several threads.
+    virtual void bytesRead(int64_t offset, size_t count) = 0;
   };
 
   WatchedLog(LogSource& log, Watcher& watcher)
@@ -100,7 +103,7 @@ class WatchedLog final : public LogSource {
   int64_t size() const override { return log_.size(); }
   size_t readAt(int64_t offset, char* out, size_t count) override {
     const size_t got = log_.readAt(offset, out, count);
-    watcher_.readUpTo(offset + static_cast<int64_t>(got));
+    watcher_.bytesRead(offset, got);
     return got;
   }
   bool compressed() const override { return log_.compressed(); }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "logs/line_reader.h"
 #include "support/temp_folder.h"
@@ -39,6 +41,30 @@ TEST(LogSourceTest, FileAndMemoryReadTheSameBytes) {
       EXPECT_EQ(c.bytes, std::string(out, got));
     }
   }
+}
+
+// The threads of a scan read one file at once, each at its own offsets:
+// every read gets the bytes at its offset, whatever the others read.
+TEST(LogSourceTest, AFileIsReadFromSeveralThreadsAtOnce) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < (1 << 20); ++i) bytes += std::to_string(i * 7919) + "\n";
+  test_support::TempFolder dir;
+  FileLog file(dir.write("log", bytes));
+  ASSERT_TRUE(file.open());
+  constexpr int kThreads = 8;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      char block[4093];  // a size that lands each read somewhere new
+      for (int64_t at = t * 1000; at < static_cast<int64_t>(bytes.size()); at += 9973 * kThreads) {
+        const size_t got = file.readAt(at, block, sizeof block);
+        if (std::string(block, got) != bytes.substr(at, sizeof block)) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(std::vector<int>(kThreads, 0), wrong);
 }
 
 TEST(LogSourceTest, MissingFilesAndFilesThatCannotBeRead) {

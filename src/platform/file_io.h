@@ -6,6 +6,7 @@
 #ifndef ORNIX_PLATFORM_FILE_IO_H_
 #define ORNIX_PLATFORM_FILE_IO_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -25,6 +26,13 @@ bool seekTo(std::FILE* file, int64_t offset);
 // Windows, where it starts in text mode, "\n" is no longer written as CR LF.
 // Elsewhere it changes nothing.
 void setBinaryOutput(std::FILE* stream);
+
+// Copies up to `count` bytes from byte offset `offset` of `file` (a regular
+// file opened with openForReading) into `out` and returns how many it
+// copied: fewer at the end of the file or when a read fails. It neither uses
+// nor moves the stream's position, so any number of threads may read one
+// file at once.
+size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count);
 
 // The size of the file at `path` in bytes, from the file system (not by
 // reading it); -1 when it cannot be had.

@@ -23,6 +23,20 @@ bool seekTo(std::FILE* file, int64_t offset) {
 
 void setBinaryOutput(std::FILE*) {}
 
+size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count) {
+  if (offset < 0) return 0;
+  const int fd = fileno(file);
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t n =
+        pread(fd, out + got, count - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got;
+}
+
 int64_t fileSizeOf(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return -1;

@@ -25,6 +25,29 @@ void setBinaryOutput(std::FILE* stream) {
   _setmode(_fileno(stream), _O_BINARY);
 }
 
+// ReadFile at an offset given in its OVERLAPPED block: on a handle opened
+// for synchronous reads it reads there and waits, whatever other threads
+// read.
+size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count) {
+  if (offset < 0) return 0;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE) return 0;
+  size_t got = 0;
+  while (got < count) {
+    const uint64_t at = static_cast<uint64_t>(offset) + got;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const size_t left = count - got;
+    const DWORD wanted = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
+    DWORD read = 0;
+    // The end of the file fails with ERROR_HANDLE_EOF: the end either way.
+    if (ReadFile(handle, out + got, wanted, &read, &where) == 0 || read == 0) break;
+    got += read;
+  }
+  return got;
+}
+
 int64_t fileSizeOf(const std::string& path) {
   struct _stat64 info {};
   if (_stat64(path.c_str(), &info) != 0) return -1;

@@ -1,9 +1,15 @@
 #include "report/detail_page.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "platform/process.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
@@ -30,6 +36,10 @@ struct DetailPageBuffers::Parts {
   explicit Parts(bool byteOrder) : order(byteOrder) {}
   OutBuffer page;
   SiteTexts siteTexts;  // by site id, for every page of the report
+  // Where the pages' site texts are: siteTexts, or those of the buffers
+  // of another thread, made and ranked before any page.
+  const SiteTexts* sharedTexts = nullptr;
+  const SiteTexts& texts() const { return sharedTexts != nullptr ? *sharedTexts : siteTexts; }
   std::vector<VisitRow> rows;
   std::vector<RankedSite> ranked;
   std::vector<SortedSite> sorted;
@@ -101,7 +111,7 @@ void writeSiteRow(OutBuffer& out, const ReportSettings& report, std::string_view
 // from counts and ranks alone where they decide, else from the texts.
 const std::vector<size_t>& listingOrder(std::span<const VisitRow> rows, SortOrder sortOrder,
                                         DetailPageBuffers::Parts& parts) {
-  const SiteTexts& texts = parts.siteTexts;
+  const SiteTexts& texts = parts.texts();
   if (sortOrder == SortOrder::kTraffic) {
     parts.ranked.clear();
     for (const VisitRow& row : rows) {
@@ -137,6 +147,7 @@ void renderPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& 
     cell = " <td bgcolor=\"";
     cell += report.tablecolor.c_str();
     const std::span<const VisitRow> rows = parts.rows;
+    const SiteTexts& texts = parts.texts();
     const std::vector<size_t>& order = listingOrder(rows, report.sortOrder, parts);
     // Each row's data comes from three places in no order of memory, each
     // found from the one before: fetched ahead in steps of about the time
@@ -145,11 +156,11 @@ void renderPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& 
     const size_t count = order.size();
     for (size_t k = 0; k < count; ++k) {
       if (k + 3 * kAhead < count) __builtin_prefetch(&rows[order[k + 3 * kAhead]]);
-      if (k + 2 * kAhead < count) parts.siteTexts.prefetchPlace(rows[order[k + 2 * kAhead]].site);
-      if (k + kAhead < count) parts.siteTexts.prefetch(rows[order[k + kAhead]].site);
+      if (k + 2 * kAhead < count) texts.prefetchPlace(rows[order[k + 2 * kAhead]].site);
+      if (k + kAhead < count) texts.prefetch(rows[order[k + kAhead]].site);
       const VisitRow& row = rows[order[k]];
       if (row.bytes > 0 || report.shownull) {
-        writeSiteRow(out, report, cell, parts.siteTexts[row.site], row.bytes, nameOrder);
+        writeSiteRow(out, report, cell, texts[row.site], row.bytes, nameOrder);
       }
     }
   }
@@ -184,13 +195,13 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
   renderPage(out, scan, report, record, label, now, parts);
 }
 
-bool writeDetailPage(const ClientStat& record, std::string_view label,
-                     const HtmlReportContext& context, Diagnostics& diagnostics,
-                     DetailPageBuffers& buffers) {
-  DetailPageBuffers::Parts& parts = buffers.parts();
+namespace {
+
+// writeDetailPage once the texts of the record's sites are made.
+bool writePage(const ClientStat& record, std::string_view label, const HtmlReportContext& context,
+               Diagnostics& diagnostics, DetailPageBuffers::Parts& parts) {
   parts.rows.clear();
   if (context.scan.url) {
-    buffers.addSites(record, context.model.store);
     for (const SiteVisit& visit : record.sites) parts.rows.push_back({visit.site, visit.bytes});
   }
   parts.page.clear();
@@ -199,10 +210,71 @@ bool writeDetailPage(const ClientStat& record, std::string_view label,
   return writePageFile(path, parts.page.text(), context.inputs, diagnostics);
 }
 
+}  // namespace
+
+bool writeDetailPage(const ClientStat& record, std::string_view label,
+                     const HtmlReportContext& context, Diagnostics& diagnostics,
+                     DetailPageBuffers& buffers) {
+  if (context.scan.url) buffers.addSites(record, context.model.store);
+  return writePage(record, label, context, diagnostics, buffers.parts());
+}
+
 bool writeDetailPage(const ClientStat& record, std::string_view label,
                      const HtmlReportContext& context, Diagnostics& diagnostics) {
   DetailPageBuffers buffers;
   return writeDetailPage(record, label, context, diagnostics, buffers);
+}
+
+bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext& context,
+                      int threads, Diagnostics& diagnostics) {
+  // The pages of each file name, in order: one thread's work. Names that
+  // differ in case only are one file where file names ignore case.
+  std::vector<std::vector<size_t>> byFile;
+  std::unordered_map<std::string, size_t> fileOf;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    std::string file = context.pageFileName(*pages[i].record);
+    foldInPlace(file.data(), file.size());
+    const auto [at, added] = fileOf.emplace(std::move(file), byFile.size());
+    if (added) byFile.emplace_back();
+    byFile[at->second].push_back(i);
+  }
+  DetailPageBuffers shared;
+  if (context.scan.url) {
+    for (const DetailPage& page : pages) shared.addSites(*page.record, context.model.store);
+    shared.rankSites();
+  }
+  std::vector<std::string> said(pages.size());  // each page's messages
+  std::vector<uint8_t> written(pages.size(), 1);
+  std::atomic<size_t> next{0};
+  const auto work = [&](DetailPageBuffers::Parts& parts) {
+    for (size_t file; (file = next.fetch_add(1, std::memory_order_relaxed)) < byFile.size();) {
+      for (const size_t i : byFile[file]) {
+        Diagnostics messages;
+        written[i] = writePage(*pages[i].record, pages[i].label, context, messages, parts);
+        said[i] = messages.text();
+      }
+    }
+  };
+  // A thread for every few pages at most: a page is written in microseconds.
+  constexpr size_t kPagesPerThread = 16;
+  const size_t helpers = std::min(static_cast<size_t>(std::max(threads, 1)) - 1,
+                                  byFile.size() / kPagesPerThread);
+  std::vector<std::thread> running;
+  for (size_t t = 0; t < helpers; ++t) {
+    running.emplace_back([&] {
+      DetailPageBuffers own;
+      own.parts().sharedTexts = &shared.parts().siteTexts;
+      work(own.parts());
+    });
+  }
+  work(shared.parts());
+  for (std::thread& thread : running) thread.join();
+  bool allWritten = true;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (!said[i].empty()) diagnostics.printf("%s", said[i].c_str());
+    allWritten &= written[i] != 0;
+  }
+  return allWritten;
 }
 
 }  // namespace ornix

@@ -76,6 +76,21 @@ bool writeDetailPage(const ClientStat& record, std::string_view label,
                      const HtmlReportContext& context, Diagnostics& diagnostics,
                      DetailPageBuffers& buffers);
 
+// A page to write: its record and the label of the table that lists it.
+struct DetailPage {
+  const ClientStat* record;
+  std::string_view label;
+};
+
+// Writes every page of `pages` (writeDetailPage) on up to `threads` threads,
+// as writing them one after another in that order would: the texts of all
+// their sites made and ranked first, then shared by the threads; the pages of
+// one file name written by one thread in their order (the later one
+// remains); the messages given to `diagnostics` in the pages' order. False
+// when a page could not be written.
+bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext& context,
+                      int threads, Diagnostics& diagnostics);
+
 }  // namespace ornix
 
 #endif  // ORNIX_REPORT_DETAIL_PAGE_H_

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,53 @@ TEST(DetailPageTest, APageThatCannotBeCreatedIsSkippedWithAMessage) {
   EXPECT_EQ("Error: cannot create " + missing + "anna.htm: No such file or directory\n",
             diagnostics.text());
   EXPECT_EQ("", folder.listing());
+}
+
+// Pages written on several threads are the pages one thread writes: where
+// two records share a file name the later one's page remains, and the
+// messages of pages that cannot be created come in the pages' order.
+TEST(DetailPageTest, PagesOnSeveralThreadsAreThePagesOfOne) {
+  std::deque<ClientStat> records;
+  for (int i = 0; i < 400; ++i) {
+    // Every seventh name is taken again by a later record, in another case
+    // (one file where file names ignore case).
+    const std::string name = i % 7 == 6 ? "Host" + std::to_string(i - 3) : "host" + std::to_string(i);
+    records.push_back(record(name, "record " + std::to_string(i)));
+  }
+  std::vector<DetailPage> pages;
+  for (const ClientStat& r : records) pages.push_back(DetailPage{&r, "Computer"});
+  StatsStore store;
+  RunTotals totals;
+  for (const bool folderThere : {true, false}) {
+    SCOPED_TRACE(folderThere ? "folder" : "no folder");
+    std::string expected;
+    for (const int threads : {1, 2, 8}) {
+      test_support::TempFolder folder;
+      RunSettings settings = exampleSettings(folderThere ? folder.path() : folder.path() + "none/");
+      settings.report.alias = true;
+      const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
+      const HtmlReportContext context{settings.scan, settings.report, model, fixedNow()};
+      Diagnostics diagnostics;
+      EXPECT_EQ(folderThere, writeDetailPages(pages, context, threads, diagnostics));
+      std::string got = diagnostics.text();
+      for (size_t at; (at = got.find(folder.path())) != std::string::npos;) {
+        got.replace(at, folder.path().size(), "FOLDER/");
+      }
+      got += folder.listing();
+      for (int i = 3; i < 400; i += 7) {
+        got += folder.read("host" + std::to_string(i) + ".htm");
+        got += folder.read("Host" + std::to_string(i) + ".htm");
+      }
+      if (threads == 1) {
+        expected = got;
+        if (folderThere) {
+          EXPECT_NE(std::string::npos, expected.find("record 6"));
+        }
+      } else {
+        EXPECT_EQ(expected, got) << threads << " threads";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "platform/cores.h"
 #include "report/detail_page.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
@@ -154,18 +156,13 @@ void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context) {
 }
 
 bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnostics) {
-  bool allWritten = true;
-  DetailPageBuffers buffers;
-  if (context.scan.url) {
-    forEachDetailPage(context, [&](const ClientStat& record, std::string_view) {
-      buffers.addSites(record, context.model.store);
-    });
-    buffers.rankSites();
-  }
+  std::vector<DetailPage> pages;
   forEachDetailPage(context, [&](const ClientStat& record, std::string_view label) {
-    allWritten &= writeDetailPage(record, label, context, diagnostics, buffers);
+    pages.push_back(DetailPage{&record, label});
   });
-  return allWritten;
+  // On the threads the HTTP log was read on.
+  const int threads = context.scan.threads >= 1 ? context.scan.threads : availableCores();
+  return writeDetailPages(pages, context, threads, diagnostics);
 }
 
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,

@@ -27,27 +27,33 @@ void ProgressMeter::begin(const LogSource& log) {
   name_ = printable(log.name());
   if (name_.size() > kNameWidth) name_ = "..." + name_.substr(name_.size() - (kNameWidth - 3));
   size_ = -2;  // not asked yet
-  furthest_ = 0;
+  read_.store(0, std::memory_order_relaxed);
   started_ = clock_();
   shownAt_ = 0;
 }
 
-void ProgressMeter::readUpTo(int64_t offset) {
+void ProgressMeter::bytesRead(int64_t, size_t count) {
   if (log_ == nullptr) return;
-  furthest_ = std::max(furthest_, offset);
+  read_.fetch_add(static_cast<int64_t>(count), std::memory_order_relaxed);
   const double now = clock_();
-  if (now - started_ < showAfter_ || now - shownAt_ < kEvery) return;
-  if (size_ == -2) size_ = log_->seekable() ? log_->size() : -1;
-  show(furthest_, now);
+  if (now - started_ < showAfter_) return;
+  // One writer at a time; a thread that finds the line taken goes on.
+  if (writing_.exchange(true, std::memory_order_acquire)) return;
+  if (now - shownAt_ >= kEvery) {
+    if (size_ == -2) size_ = log_->seekable() ? log_->size() : -1;
+    show(read_.load(std::memory_order_relaxed), now);
+  }
+  writing_.store(false, std::memory_order_release);
 }
 
-void ProgressMeter::show(int64_t offset, double now) {
+void ProgressMeter::show(int64_t bytes, double now) {
   char line[160];
-  const double megabytes = static_cast<double>(offset) / 1e6;
+  const double megabytes = static_cast<double>(bytes) / 1e6;
   const double rate = megabytes / std::max(now - started_, 1e-3);
   int length = 0;
   if (size_ > 0) {
-    const double percent = 100.0 * static_cast<double>(offset) / static_cast<double>(size_);
+    // A scan that starts again reads bytes twice.
+    const double percent = 100.0 * static_cast<double>(bytes) / static_cast<double>(size_);
     length = std::snprintf(line, sizeof line, "ornix: reading %s: %3.0f%%, %.0f MB/s",
                            name_.c_str(), std::min(percent, 100.0), rate);
   } else {

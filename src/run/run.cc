@@ -16,6 +16,7 @@
 #include "logs/log_files.h"
 #include "logs/log_source.h"
 #include "logs/mail_reader.h"
+#include "platform/cores.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
@@ -172,7 +173,8 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     });
   }
 
-  run.store.finishScans();
+  // A large store is settled on the threads the HTTP log was read on.
+  run.store.finishScans(scan.threads >= 1 ? scan.threads : availableCores());
   // The dial list is in name order already: parsedial sorts it.
   run.store.sortGroupMembers(settings.report.sortOrder);
 

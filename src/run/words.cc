@@ -42,6 +42,7 @@ struct WordRule {
 constexpr const char kExpectedDateTime[] =
     "expected day.month.year hour:minute:second, as in 1.04.2000 23:00:05";
 constexpr const char kExpectedWholeNumber[] = "expected a whole number";
+constexpr const char kExpectedThreads[] = "expected a whole number of threads, 0 for one per core";
 
 constexpr WordRule kWordTable[] = {
     {"login", [](RunSettings& s, const WordContext& w) { s.scan.login = w.word.value; return true; }},
@@ -90,6 +91,14 @@ constexpr WordRule kWordTable[] = {
        return setPeriod(s, w.today.date - days, w.today.date);
      },
      kExpectedWholeNumber},
+    {"threads",
+     [](RunSettings& s, const WordContext& w) {
+       int32_t threads = 0;
+       if (!parseWholeNumber(w.word.value, threads) || threads < 0) return false;
+       s.scan.threads = threads;
+       return true;
+     },
+     kExpectedThreads},
     {"full",
      [](RunSettings& s, const WordContext&) {
        s.scan.dial = true;

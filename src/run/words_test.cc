@@ -145,6 +145,30 @@ TEST(WordsTest, BadPeriodValueStopsAtItsWord) {
   }
 }
 
+TEST(WordsTest, ThreadsTakeAWholeNumberFromZeroOn) {
+  struct Case {
+    const char* word;
+    int32_t threads;
+  };
+  for (const Case& c : {Case{"threads=0", 0}, Case{"THREADS=16", 16}, Case{"threads=$10", 16},
+                        Case{"threads=1", 1}}) {
+    SCOPED_TRACE(c.word);
+    RunSettings s = defaults();
+    std::string out;
+    EXPECT_EQ(WordsOutcome::kProceed, applyWords(1, {{c.word}}, kMonday, s, out).outcome);
+    EXPECT_EQ(c.threads, s.scan.threads);
+  }
+  for (const char* bad : {"threads=-1", "threads=x", "threads", "threads=1.5"}) {
+    SCOPED_TRACE(bad);
+    RunSettings s = defaults();
+    std::string out;
+    const WordsResult r = applyWords(1, {{bad}}, kMonday, s, out);
+    EXPECT_EQ(WordsOutcome::kInvalid, r.outcome);
+    EXPECT_STREQ("expected a whole number of threads, 0 for one per core", r.expected);
+    EXPECT_EQ(0, s.scan.threads);
+  }
+}
+
 TEST(WordsTest, HelpWordsPrintUsageInThePassOneOnly) {
   for (const char* help : {"?", "/?", "-h", "help", "HELP", "--help", "help=x"}) {
     SCOPED_TRACE(help);

@@ -54,6 +54,10 @@ struct ScanSettings {
   // Collect the visited sites, and write the HTML report as files (else the
   // main page goes to standard output).
   bool url = false;
+  // Threads for the HTTP log and the HTML detail pages: 0 one per available
+  // core (one per 64 MiB of the log at most), 1 a single one, N that many
+  // (and as many chunks of the log).
+  int32_t threads = 0;
   // Not a setting: the current year when the run started. Dates written with
   // one or two year digits, or without a year, are read relative to it.
   int currentYear = 2000;

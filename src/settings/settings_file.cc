@@ -150,6 +150,9 @@ std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& s) {
   if (sortOrder == "name") report.sortOrder = SortOrder::kName;
   noteUnknownWord("sortOrder", sortOrder, {"none", "traffic", "name"}, unrecognised);
   scan.url = ini.readInteger("report", "url", 1) == 1;
+  // No count of threads below 0 makes sense (0: one per core).
+  const int32_t threads = ini.readInteger("report", "threads", 0);
+  scan.threads = threads >= 0 ? threads : 0;
 
   readText(ini, "html", "pagecolor", "#BDFDF0", report.pagecolor);
   readText(ini, "html", "textcolor", "#000000", report.textcolor);

@@ -57,6 +57,7 @@ TEST(SettingsFileTest, AnEmptyFileAppliesEveryDefault) {
   EXPECT_EQ(0, s.report.alias);
   EXPECT_EQ(SortOrder::kTraffic, s.report.sortOrder);
   EXPECT_EQ(1, s.scan.url);
+  EXPECT_EQ(0, s.scan.threads);
   EXPECT_EQ("#BDFDF0", s.report.pagecolor.view());
   EXPECT_EQ("#000000", s.report.textcolor.view());
   EXPECT_EQ("#CCCCCC", s.report.headercolor.view());
@@ -100,6 +101,12 @@ TEST(SettingsFileTest, NumberSwitchAndWordKeys) {
       {"[global]\nkb=1000", kKb, 7, 1024},
       {"[report]\nshownull=5", kShownull, 0, 1},
       {"[report]\nurlLevel=3", kUrlLevel, 1, 3},
+      {"[report]\nthreads=4", kThreads, 0, 4},
+      {"[report]\nthreads=1", kThreads, 4, 1},
+      {"[report]\nthreads=0", kThreads, 4, 0},
+      {"[report]\nthreads=-2", kThreads, 4, 0},  // no count below 0: the default
+      {"[report]\nthreads=x", kThreads, 4, 0},
+      {"[global]\nthreads=4", kThreads, 4, 0},
       {"[global]\nscanmode=fast", kScanMode, kFull, kFast},
       {"[global]\nscanmode=FAST", kScanMode, kFull, kFull},
       {"[global]\nscanmode=full", kScanMode, kFast, kFast},

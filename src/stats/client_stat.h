@@ -34,6 +34,9 @@ struct StoreLink {
   uint32_t memberIndex = 0;
   bool linked = false;
   bool nameFolded = false;
+  // An entry after the first was counted; a merge of partial stores
+  // (StatsStore::mergePartial) takes the steps a later entry takes.
+  bool countedAgain = false;
   // The record's received and sent bytes as exact 64-bit sums, while every
   // entry it counted was whole (LogEntry::amountsWhole) and the sums stayed
   // in range; then `sums80` is false and the 80-bit fields hold nothing of

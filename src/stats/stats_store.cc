@@ -9,66 +9,11 @@
 #include "base/error_log.h"
 #include "base/text_index.h"
 #include "stats/id_map.h"
+#include "stats/store_impl.h"
 
 namespace ornix {
 
 namespace {
-
-// A position in the walk over a group list: group by group, member by member.
-struct Slot {
-  uint32_t group = 0;
-  uint32_t member = 0;
-};
-
-bool before(const Slot& a, const Slot& b) {
-  return a.group < b.group || (a.group == b.group && a.member < b.member);
-}
-
-// One group list (user or computer groups) with the index that replaces the
-// walk over its members: the first slot of each folded member name.
-struct GroupList {
-  std::vector<GroupStat*> groups;
-  TextIndex<Slot> firstSlot;
-  // The walk folds every member it examines, and it always starts at the
-  // first slot, so the folded members are a prefix: those before `folded`.
-  Slot folded;
-};
-
-// What the index of a record list holds for a name: the record and, once
-// linking has nothing left to do for it (it is linked, its name and every
-// member the walk passes are folded), its group, so that later entries
-// reach both records without the walk's bookkeeping.
-struct RecordRef {
-  ClientStat* record = nullptr;
-  ClientStat* group = nullptr;
-  bool settled = false;
-};
-
-// One record list (users or computers) with its index by folded name and the
-// entry of the previous lookup, since log lines come in runs of one client.
-struct RecordList {
-  std::deque<ClientStat> records;
-  TextIndex<RecordRef> byName;
-  FixedText<64> lastKey;
-  // The index entry of lastKey: valid until the next add to byName, which
-  // sets it anew.
-  RecordRef* last = nullptr;
-};
-
-// What the site index holds for a text: the site's id (its text as first
-// written) and the id of its folded form, under which a record counts it as
-// visited.
-struct SiteIds {
-  uint32_t site = 0;
-  uint32_t folded = 0;
-};
-
-// a + b, held at the 64-bit range where the sum would leave it.
-int64_t saturatingSum(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? INT64_MAX : INT64_MIN;
-}
 
 int64_t truncatedBytes(long double received) {
   // Beyond the 64-bit range the count saturates; the check below reports it.
@@ -76,12 +21,6 @@ int64_t truncatedBytes(long double received) {
   if (received >= kLimit) return INT64_MAX;
   if (received <= -kLimit) return INT64_MIN;
   return static_cast<int64_t>(received);
-}
-
-// Adding a zero changes no counter (a -0 amount counts as 0, so that no
-// counter ever holds -0 and skipping is exact).
-void addBytes(long double& to, const long double& from) {
-  if (!isZeroAmount(from)) to += from;
 }
 
 void setBytes(long double& to, const long double& from) { to = isZeroAmount(from) ? 0.0L : from; }
@@ -128,50 +67,6 @@ __attribute__((noinline)) void reportConvertingError(const LogEntry& entry, int6
 
 }  // namespace
 
-struct StatsStore::Impl {
-  RecordList computers;
-  RecordList users;
-  GroupList userGroups;
-  GroupList computerGroups;
-  std::deque<ClientStat> groupRecords;
-  std::deque<ClientStat> placeholders;
-  uint32_t nextId = 1;
-
-  std::vector<std::string> siteTexts;  // by site id
-  std::vector<uint32_t> foldedSites;   // by site id: its folded id
-  TextIndex<SiteIds> siteByText;
-  TextIndex<uint32_t> foldedSiteByText;
-  // The site of the previous lookup (the four records of a line file the
-  // same one), and its ids.
-  std::string lastSiteText;
-  SiteIds lastSite;
-  bool haveLastSite = false;
-  // By folded site id: the records that filed it, each with its byte sum.
-  std::vector<IdMap> visitorsOfSite;
-
-  RecordList& recordList(ClientList list) {
-    return list == ClientList::kUsers ? users : computers;
-  }
-  GroupList& groupList(ClientList list) {
-    return list == ClientList::kUsers ? userGroups : computerGroups;
-  }
-
-  ClientStat& newRecord(std::deque<ClientStat>& into) {
-    ClientStat& record = into.emplace_back();
-    record.storeLink.id = nextId++;
-    return record;
-  }
-
-  SiteIds siteIds(std::string_view text);
-  void fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors);
-  void accountEntry(ClientStat& record, bool existing, const LogEntry& entry, bool collectSites,
-                    ErrorLog& errors);
-  void foldExamined(GroupList& list, const Slot& last);
-  void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
-                   bool collectSites, ErrorLog& errors);
-  void settle(RecordRef& ref, ClientList list);
-};
-
 SiteIds StatsStore::Impl::siteIds(std::string_view text) {
   if (haveLastSite && sameText(text, lastSiteText)) return lastSite;
   SiteIds ids;
@@ -206,7 +101,6 @@ void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, Error
   }
 }
 
-// From the exact 64-bit sums to the 80-bit fields, for good.
 [[gnu::noinline]] void sumIn80Bits(ClientStat& record) {
   StoreLink& link = record.storeLink;
   record.received = static_cast<long double>(link.wholeReceived);
@@ -258,10 +152,12 @@ void StatsStore::Impl::foldExamined(GroupList& list, const Slot& last) {
   }
 }
 
-void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool existing,
-                                   const LogEntry& entry, bool collectSites, ErrorLog& errors) {
+// The group walk of an entry of `client` (existing: not its first), which
+// the entry then counts in: the client's group, or nullptr without groups.
+ClientStat* StatsStore::Impl::link(ClientStat& client, ClientList list, bool existing) {
+  if (partialGroups != nullptr) return linkPartial(client, list);
   GroupList& groups = groupList(list);
-  if (groups.groups.empty()) return;  // no group file: no membership at all
+  if (groups.groups.empty()) return nullptr;  // no group file: no membership at all
   StoreLink& link = client.storeLink;
   if (!link.linked) {
     const FoldedCopy<64> key(client.name.view());
@@ -305,11 +201,41 @@ void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool exi
       link.nameFolded = true;
     }
   }
-  accountEntry(*link.group, true, entry, collectSites, errors);
+  return link.group;
+}
+
+// A partial store's link: the group of the run's store by index, found once;
+// no walk, no members, no folding (the merge does what the walk does).
+ClientStat* StatsStore::Impl::linkPartial(ClientStat& client, ClientList list) {
+  GroupList& groups = groupList(list);
+  if (groups.groups.empty()) return nullptr;
+  StoreLink& link = client.storeLink;
+  if (!link.linked) {
+    const GroupMap::List& map =
+        list == ClientList::kUsers ? partialGroups->users : partialGroups->computers;
+    const uint32_t* index = map.groupOf.find(FoldedCopy<64>(client.name.view()).view());
+    link.groupIndex = index != nullptr ? *index : static_cast<uint32_t>(groups.groups.size() - 1);
+    link.group = groups.groups[link.groupIndex];
+    link.linked = true;
+  }
+  return link.group;
+}
+
+void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool existing,
+                                   const LogEntry& entry, bool collectSites, ErrorLog& errors) {
+  if (ClientStat* group = link(client, list, existing)) {
+    accountEntry(*group, true, entry, collectSites, errors);
+  }
 }
 
 void StatsStore::Impl::settle(RecordRef& ref, ClientList list) {
   const StoreLink& link = ref.record->storeLink;
+  if (partialGroups != nullptr) {
+    // Linked at the first entry, if at all, and nothing more to do.
+    ref.group = link.group;
+    ref.settled = true;
+    return;
+  }
   // From here on linkToGroup would only count the entry in the group.
   if (link.linked && link.nameFolded &&
       before(Slot{link.groupIndex, link.memberIndex}, groupList(list).folded)) {
@@ -319,6 +245,17 @@ void StatsStore::Impl::settle(RecordRef& ref, ClientList list) {
 }
 
 StatsStore::StatsStore() : impl_(std::make_unique<Impl>()) {}
+
+StatsStore::StatsStore(const GroupMap& groups) : impl_(std::make_unique<Impl>()) {
+  impl_->partialGroups = &groups;
+  for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
+    const GroupMap::List& map = list == ClientList::kUsers ? groups.users : groups.computers;
+    for (uint32_t g = 0; g < map.groups; ++g) {
+      impl_->groupList(list).groups.push_back(&impl_->newRecord(impl_->groupRecords));
+    }
+  }
+}
+
 StatsStore::~StatsStore() = default;
 
 GroupStat& StatsStore::addGroup(ClientList list, std::string_view name) {
@@ -355,6 +292,7 @@ void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& e
   if (ref != nullptr) {
     records.last = ref;
     ClientStat& record = *ref->record;
+    record.storeLink.countedAgain = true;
     impl_->accountEntry(record, true, entry, collectSites, errors);
     if (ref->settled) {
       if (ref->group != nullptr) impl_->accountEntry(*ref->group, true, entry, collectSites, errors);
@@ -421,20 +359,11 @@ std::string_view StatsStore::siteText(uint32_t site) const {
                                         : std::string_view();
 }
 
-void StatsStore::finishScans() {
-  const auto finish = [this](std::deque<ClientStat>& records) {
-    for (ClientStat& record : records) {
-      if (!record.storeLink.sums80) sumIn80Bits(record);
-      for (SiteVisit& visit : record.sites) {
-        const int64_t* sum =
-            impl_->visitorsOfSite[impl_->foldedSites[visit.site]].find(record.storeLink.id);
-        visit.bytes = sum != nullptr ? *sum : 0;
-      }
-    }
-  };
-  finish(impl_->computers.records);
-  finish(impl_->users.records);
-  finish(impl_->groupRecords);
+void StatsStore::Impl::settleSiteBytes(ClientStat& record) const {
+  for (SiteVisit& visit : record.sites) {
+    const int64_t* sum = visitorsOfSite[foldedSites[visit.site]].find(record.storeLink.id);
+    visit.bytes = sum != nullptr ? *sum : 0;
+  }
 }
 
 void StatsStore::sortGroupMembers(SortOrder sortOrder) {

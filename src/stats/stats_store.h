@@ -2,7 +2,9 @@
 // computers (in order of first appearance), the user and computer groups with
 // their members, and the visited-site table, with the hash indexes that find
 // them. It does not read logs or group files; readers call newrec and the
-// group-file reader calls addGroup/addMember.
+// group-file reader calls addGroup/addMember. A reader that counts a log on
+// several threads counts each part into a partial store of its own and
+// merges the partials into the run's store, part by part (mergePartial).
 #ifndef ORNIX_STATS_STATS_STORE_H_
 #define ORNIX_STATS_STATS_STORE_H_
 
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_index.h"
 #include "stats/client_stat.h"
 #include "stats/log_entry.h"
 #include "stats/sort_order.h"
@@ -24,9 +27,31 @@ class ErrorLog;
 // computers: the computer groups).
 enum class ClientList { kComputers, kUsers };
 
+// The group each name joins in a run's store (the first group that lists
+// it, else the last group), frozen when made (StatsStore::groupMap), for the
+// partial stores of one scan. Read-only: partial stores on any number of
+// threads share it.
+class GroupMap {
+ private:
+  friend class StatsStore;
+  struct List {
+    TextIndex<uint32_t> groupOf;  // folded member name: its group's index
+    uint32_t groups = 0;
+  };
+  List computers;
+  List users;
+};
+
 class StatsStore {
  public:
   StatsStore();
+  // A partial store: it counts entries as the run's store does (records in
+  // order of first appearance, each with the form of its key first seen,
+  // sites in order of first visit), but links each record to a group of its
+  // own, the one of `groups` with the same index, without members, and folds
+  // no name. It is made to be merged into the store `groups` came from
+  // (mergePartial). `groups` must outlive it.
+  explicit StatsStore(const GroupMap& groups);
   ~StatsStore();
   StatsStore(const StatsStore&) = delete;
   StatsStore& operator=(const StatsStore&) = delete;
@@ -52,6 +77,32 @@ class StatsStore {
   // reader then treats the line as bad data, and nothing is counted.
   bool countsFit(std::string_view key, ClientList list, const LogEntry& entry) const;
 
+  // The groups as they stand, for the partial stores of a scan.
+  GroupMap groupMap() const;
+
+  // Counts in this store what the entries that `partial` counted would have
+  // counted, as though they came after every entry counted here so far:
+  // records new here are appended in the partial's order under the form it
+  // saw first and linked to their groups as their first entry would have
+  // linked them (a placeholder replaced, the walk's names folded), sums and
+  // sites are added, and sites new to a record (or a group) follow its own
+  // in the partial's order. `partial` is a partial store of this store's
+  // groupMap() and stays as it is. Exact only where every entry `partial`
+  // counted was whole (LogEntry::amountsWhole) and not negative, and the
+  // sums of all entries merged stay within 64 bits: then no sum depends on
+  // the order of the entries, and the caller checks that it is so. The
+  // sites are merged on up to `threads` threads (the calling one among
+  // them; one per few thousand site visits): the result is the same for any
+  // number. Call partial.readyToMerge() first.
+  void mergePartial(const StatsStore& partial, int threads = 1);
+  // A partial store's last step, on its own thread: its site visits sorted
+  // by site with their byte sums, which mergePartial reads in that order.
+  // The store then counts no more entries (its running site sums are
+  // freed): it is only merged.
+  void readyToMerge();
+  // The visited sites of all records and groups, counted once per record.
+  size_t siteVisits() const;
+
   const std::deque<ClientStat>& computers() const;
   const std::deque<ClientStat>& users() const;
   // The groups in the order of the sections of their file.
@@ -66,8 +117,9 @@ class StatsStore {
   // see StoreLink), and the byte sum of every visited site of every record
   // (SiteVisit::bytes) from the running sums kept with the sites. Call once
   // the logs are read, before the records are looked at; calling it again
-  // changes nothing, and records may be counted after it.
-  void finishScans();
+  // changes nothing, and records may be counted after it. Records are
+  // settled on up to `threads` threads (one per few thousand site visits).
+  void finishScans(int threads = 1);
 
   // Sorts the members of every group by `sortOrder` (kTraffic: received,
   // largest first; kName: name, byte-wise ascending; kNone: nothing).

@@ -32,6 +32,8 @@ inline constexpr SettingsField kScanMode =
 inline constexpr SettingsField kUrl = settingsField<&RunSettings::scan, &ScanSettings::url>("url");
 inline constexpr SettingsField kUrlLevel =
     settingsField<&RunSettings::scan, &ScanSettings::urlLevel>("urlLevel");
+inline constexpr SettingsField kThreads =
+    settingsField<&RunSettings::scan, &ScanSettings::threads>("threads");
 inline constexpr SettingsField kFormat =
     settingsField<&RunSettings::report, &ReportSettings::format>("format");
 inline constexpr SettingsField kCgi = settingsField<&RunSettings::report, &ReportSettings::cgi>("cgi");

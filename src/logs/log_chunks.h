@@ -1,0 +1,64 @@
+// How a reader splits the span of a log it counts on several threads: the
+// number of threads for a span, and chunks that begin at the starts of
+// physical lines. Owns only those two choices; the counting and the merge
+// are the reader's (logs/http_chunks.h).
+#ifndef ORNIX_LOGS_LOG_CHUNKS_H_
+#define ORNIX_LOGS_LOG_CHUNKS_H_
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "logs/log_source.h"
+
+namespace ornix {
+
+// Shared by the threads of one scan: the first chunk whose counts cannot be
+// merged with those of the chunks before it (see http_chunks.h). Chunks
+// from there on are counted again, on one thread.
+class MergeLimit {
+ public:
+  explicit MergeLimit(int chunks) : first_(chunks) {}
+  MergeLimit(const MergeLimit&) = delete;
+  MergeLimit& operator=(const MergeLimit&) = delete;
+
+  // No chunk from `chunk` on is merged (a limit only ever comes down).
+  void limitTo(int chunk) {
+    int first = first_.load(std::memory_order_relaxed);
+    while (chunk < first &&
+           !first_.compare_exchange_weak(first, chunk, std::memory_order_relaxed)) {
+    }
+  }
+  // The first chunk not merged. Chunks test it to stop early; the merge
+  // reads it once their threads are joined.
+  int first() const { return first_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<int> first_;
+};
+
+// A chunk of a log is worth a thread of its own from this size on: a
+// smaller log is counted on one.
+constexpr int64_t kBytesPerThread = int64_t{64} << 20;
+// No setting asks for more threads than this.
+constexpr int kMaxThreads = 256;
+
+// The threads (and chunks) for counting a span of `spanBytes`: `setting`
+// when it is 1 or more (held at kMaxThreads), whatever the size; else (0:
+// automatic) the available `cores`, at most one per kBytesPerThread of the
+// span, at least 1.
+int scanThreads(int32_t setting, int64_t spanBytes, int cores);
+
+// The starts of at most `count` chunks of the bytes [start, end) of `log`,
+// in increasing order, the first at `start`: each further one at the first
+// physical line start (just after an LF, so after a CR-LF too) at or after
+// an even cut of the span, so that a line read in pieces of 1999
+// characters stays whole in one chunk. Cuts that find no line start before
+// `end`, or the same one as the cut before, give no chunk: a span without
+// line breaks is one chunk. The bytes read to find them come through
+// log.readAt.
+std::vector<int64_t> chunkStarts(LogSource& log, int64_t start, int64_t end, int count);
+
+}  // namespace ornix
+
+#endif  // ORNIX_LOGS_LOG_CHUNKS_H_

@@ -1,0 +1,84 @@
+#include "logs/log_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ornix {
+namespace {
+
+TEST(LogChunksTest, ThreadsForASpan) {
+  struct Case {
+    int32_t setting;
+    int64_t span;
+    int cores;
+    int threads;
+  };
+  constexpr int64_t kMiB = int64_t{1} << 20;
+  constexpr Case kCases[] = {
+      {0, 0, 8, 1},
+      {0, 64 * kMiB - 1, 8, 1},  // small logs stay on one thread
+      {0, 64 * kMiB, 8, 1},
+      {0, 128 * kMiB, 8, 2},
+      {0, 1024 * kMiB, 8, 8},
+      {0, 1024 * kMiB, 1, 1},
+      {0, int64_t{1} << 40, 16, 16},
+      {1, 1024 * kMiB, 8, 1},  // one: a single thread
+      {3, 10, 8, 3},           // fixed: whatever the size and the cores
+      {40, 1024 * kMiB, 2, 40},
+      {100000, 1, 2, kMaxThreads},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.setting) + " " + std::to_string(c.span));
+    EXPECT_EQ(c.threads, scanThreads(c.setting, c.span, c.cores));
+  }
+}
+
+// Each chunk starts at a physical line start (after an LF), in order, the
+// first at the span's start; cuts inside one long line give one chunk.
+TEST(LogChunksTest, ChunksStartAtLineStarts) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int64_t start;
+    int count;
+    std::vector<int64_t> starts;
+  };
+  const std::string line = "0123456789\n";  // 11 bytes
+  std::string lines;
+  for (int i = 0; i < 10; ++i) lines += line;
+  const std::string longLine = std::string(5000, 'x') + "\n";
+  const Case kCases[] = {
+      {"even lines", lines, 0, 5, {0, 22, 44, 66, 88}},
+      {"cuts on line starts", lines, 0, 10, {0, 11, 22, 33, 44, 55, 66, 77, 88, 99}},
+      {"more chunks than lines", lines, 0, 40, {0, 11, 22, 33, 44, 55, 66, 77, 88, 99}},
+      {"from a start", lines, 33, 3, {33, 66, 88}},
+      {"CR-LF", "aaaa\r\nbbbb\r\ncccc\r\ndddd\r\n", 0, 4, {0, 6, 12, 18}},
+      {"one long line", longLine + line, 0, 4, {0, 5001}},
+      {"a long line among short ones", line + longLine + lines, 0, 4, {0, 5012}},
+      {"no line break at all", std::string(100, 'x'), 0, 8, {0}},
+      {"empty", "", 0, 8, {0}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MemoryLog log("PATH", c.bytes);
+    const std::vector<int64_t> starts =
+        chunkStarts(log, c.start, static_cast<int64_t>(c.bytes.size()), c.count);
+    EXPECT_EQ(c.starts, starts);
+    for (size_t i = 1; i < starts.size(); ++i) EXPECT_EQ('\n', c.bytes[starts[i] - 1]);
+  }
+}
+
+TEST(LogChunksTest, TheLimitOnlyComesDown) {
+  MergeLimit limit(8);
+  EXPECT_EQ(8, limit.first());
+  limit.limitTo(5);
+  limit.limitTo(6);
+  EXPECT_EQ(5, limit.first());
+  limit.limitTo(1);
+  EXPECT_EQ(1, limit.first());
+}
+
+}  // namespace
+}  // namespace ornix

@@ -1,0 +1,184 @@
+// The inside of StatsStore, shared by the files that implement it (the
+// counting in stats_store.cc, partial stores and their merge in
+// store_merge.cc) and by no one else: the record lists, the group lists
+// and the site table with their indexes.
+#ifndef ORNIX_STATS_STORE_IMPL_H_
+#define ORNIX_STATS_STORE_IMPL_H_
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/fixed_text.h"
+#include "base/text_index.h"
+#include "stats/client_stat.h"
+#include "stats/id_map.h"
+#include "stats/stats_store.h"
+
+namespace ornix {
+
+class ErrorLog;
+
+// A position in the walk over a group list: group by group, member by member.
+struct Slot {
+  uint32_t group = 0;
+  uint32_t member = 0;
+};
+
+inline bool before(const Slot& a, const Slot& b) {
+  return a.group < b.group || (a.group == b.group && a.member < b.member);
+}
+
+// One group list (user or computer groups) with the index that replaces the
+// walk over its members: the first slot of each folded member name.
+struct GroupList {
+  std::vector<GroupStat*> groups;
+  TextIndex<Slot> firstSlot;
+  // The walk folds every member it examines, and it always starts at the
+  // first slot, so the folded members are a prefix: those before `folded`.
+  Slot folded;
+};
+
+// What the index of a record list holds for a name: the record and, once
+// linking has nothing left to do for it (it is linked, its name and every
+// member the walk passes are folded), its group, so that later entries
+// reach both records without the walk's bookkeeping.
+struct RecordRef {
+  ClientStat* record = nullptr;
+  ClientStat* group = nullptr;
+  bool settled = false;
+};
+
+// One record list (users or computers) with its index by folded name and the
+// entry of the previous lookup, since log lines come in runs of one client.
+struct RecordList {
+  std::deque<ClientStat> records;
+  TextIndex<RecordRef> byName;
+  FixedText<64> lastKey;
+  // The index entry of lastKey: valid until the next add to byName, which
+  // sets it anew.
+  RecordRef* last = nullptr;
+};
+
+// What the site index holds for a text: the site's id (its text as first
+// written) and the id of its folded form, under which a record counts it as
+// visited.
+struct SiteIds {
+  uint32_t site = 0;
+  uint32_t folded = 0;
+};
+
+// a + b, held at the 64-bit range where the sum would leave it.
+inline int64_t saturatingSum(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+// Adding a zero changes no counter (a -0 amount counts as 0, so that no
+// counter ever holds -0 and skipping is exact).
+inline void addBytes(long double& to, const long double& from) {
+  if (!isZeroAmount(from)) to += from;
+}
+
+// From the exact 64-bit sums to the 80-bit fields, for good.
+void sumIn80Bits(ClientStat& record);
+
+struct StatsStore::Impl {
+  RecordList computers;
+  RecordList users;
+  GroupList userGroups;
+  GroupList computerGroups;
+  std::deque<ClientStat> groupRecords;
+  std::deque<ClientStat> placeholders;
+  uint32_t nextId = 1;
+  // A partial store's groups (no members): the index of each name's group.
+  const GroupMap* partialGroups = nullptr;
+
+  std::vector<std::string> siteTexts;  // by site id
+  std::vector<uint32_t> foldedSites;   // by site id: its folded id
+  TextIndex<SiteIds> siteByText;
+  TextIndex<uint32_t> foldedSiteByText;
+  // The site of the previous lookup (the four records of a line file the
+  // same one), and its ids.
+  std::string lastSiteText;
+  SiteIds lastSite;
+  bool haveLastSite = false;
+  // By folded site id: the records that filed it, each with its byte sum.
+  std::vector<IdMap> visitorsOfSite;
+
+  RecordList& recordList(ClientList list) {
+    return list == ClientList::kUsers ? users : computers;
+  }
+  const RecordList& recordList(ClientList list) const {
+    return list == ClientList::kUsers ? users : computers;
+  }
+  GroupList& groupList(ClientList list) {
+    return list == ClientList::kUsers ? userGroups : computerGroups;
+  }
+  const GroupList& groupList(ClientList list) const {
+    return list == ClientList::kUsers ? userGroups : computerGroups;
+  }
+
+  ClientStat& newRecord(std::deque<ClientStat>& into) {
+    ClientStat& record = into.emplace_back();
+    record.storeLink.id = nextId++;
+    return record;
+  }
+
+  SiteIds siteIds(std::string_view text);
+  void fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors);
+  void accountEntry(ClientStat& record, bool existing, const LogEntry& entry, bool collectSites,
+                    ErrorLog& errors);
+  void foldExamined(GroupList& list, const Slot& last);
+  ClientStat* link(ClientStat& client, ClientList list, bool existing);
+  ClientStat* linkPartial(ClientStat& client, ClientList list);
+  void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
+                   bool collectSites, ErrorLog& errors);
+  void settle(RecordRef& ref, ClientList list);
+  // SiteVisit::bytes of each of the record's sites, from the running sums.
+  void settleSiteBytes(ClientStat& record) const;
+  // A partial store's site visits site by site, for the merge (readyToMerge):
+  // the visits of the folded site f are bySite[bySiteStart[f]] up to
+  // bySite[bySiteStart[f + 1]].
+  struct SiteVisitor {
+    uint32_t record;  // the visiting record's place in forEachInMergeOrder
+    uint32_t visit;   // the site's place in that record's sites
+    int64_t bytes;
+  };
+  std::vector<SiteVisitor> bySite;
+  std::vector<size_t> bySiteStart;
+
+  // The records and groups in the order a merge takes them: the computers,
+  // the computer groups, the users, the user groups.
+  template <typename Visit>
+  void forEachInMergeOrder(const Visit& visit) const {
+    for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
+      for (const ClientStat& record : recordList(list).records) visit(record);
+      for (const ClientStat* group : groupList(list).groups) visit(*group);
+    }
+  }
+
+  // Each record and group once, in a fixed order (the placeholders have no
+  // sums or sites).
+  template <typename Visit>
+  void forEachRecord(const Visit& visit) {
+    for (auto* records : {&computers.records, &users.records, &groupRecords}) {
+      for (ClientStat& record : *records) visit(record);
+    }
+  }
+
+  // A record of a partial store and the record it is merged into here.
+  struct Merged {
+    ClientStat* into;
+    const ClientStat* from;
+  };
+  void mergeSums(ClientStat& into, const ClientStat& from);
+  void mergeSites(const Impl& partial, const std::vector<Merged>& records, int threads);
+};
+
+}  // namespace ornix
+
+#endif  // ORNIX_STATS_STORE_IMPL_H_
