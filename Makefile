@@ -54,13 +54,14 @@ check-sanitize: deps
 # The HTTP scan runs on threads: the unit tests and the end-to-end tests
 # (whose runs of the program are built with it too) under ThreadSanitizer,
 # which stops at its first report. The browser, CGI and install tests run
-# nothing on threads of their own and are left to the other builds.
+# nothing on threads of their own and are left to the other builds, as are
+# the fuzz replays (single-threaded, and replayed under ASan and UBSan).
 check-tsan: deps
 	$(CMAKE) -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORNIX_TSAN=ON -DORNIX_BENCH=OFF \
 	  -DORNIX_WERROR=$(WERROR)
 	$(CMAKE) --build $(TSAN_BUILD) -j $(JOBS) --target unit_tests e2e_tests
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  $(CTEST) --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -E '_in_browser$$|_as_cgi$$|^install_|^include_layers$$'
+	  $(CTEST) --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -E '_in_browser$$|_as_cgi$$|^install_|^include_layers$$|^fuzz_replay_'
 
 # The cross compiler, its zlib (the gzip decompressor of ornix.exe) and
 # GoogleTest's sources for the Windows build; Wine, and the locales that
