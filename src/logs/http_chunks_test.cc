@@ -157,6 +157,23 @@ std::vector<Case> mergeBreakers() {
   cases.push_back({"an amount beyond 2^63", mixedLog(40, "\n", [](int i) {
                      return i == 20 ? "18446744073709551616" : "3";
                    })});
+  // The traffic series of the charts merge too: per hour over a few hours,
+  // per day with amounts that are not whole or below 0, and with filters.
+  const auto seriesIn = [](BucketSize size) {
+    return [size](StatsStore& store) {
+      groupsAndMail(store);
+      store.countSeries(size);
+    };
+  };
+  cases.push_back({"series per hour", mixedLog(150, "\n", wholeBytes), seriesIn(BucketSize::kHour)});
+  cases.push_back({"series per day, fractions and a negative amount",
+                   mixedLog(60, "\n",
+                            [](int i) {
+                              return i == 20 ? "-70" : i == 40 ? "1234.5" : wholeBytes(i);
+                            }),
+                   seriesIn(BucketSize::kDay)});
+  cases.push_back({"series with filters", mixedLog(150, "\n", wholeBytes),
+                   seriesIn(BucketSize::kHour), [](ScanSettings& s) { s.login = "anna"; }});
   for (const ScanMode mode : {ScanMode::kFull, ScanMode::kFast}) {
     // The period begins and ends inside chunks.
     cases.push_back({mode == ScanMode::kFast ? "a period, fast" : "a period, full read",

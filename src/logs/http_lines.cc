@@ -22,7 +22,8 @@ HttpLines::HttpLines(const ScanSettings& settings, StatsStore& store, RunTotals&
       filtersLogin_(isActiveFilter(settings.login.view())),
       store_(store),
       totals_(totals),
-      errors_(errors) {}
+      errors_(errors),
+      series_(store.seriesBucketSize()) {}
 
 bool HttpLines::line(LogEntry& entry) {
   const HttpLineResult result = getrectavrin(entry, urlLevel_, currentYear_);
@@ -30,6 +31,7 @@ bool HttpLines::line(LogEntry& entry) {
   if (result == HttpLineResult::kBadData) return false;
   if (!period_.contains(entry.time)) return true;
   addToTotals(entry);
+  if (series_) countRunSeries(entry);
   // A filter passes every value when it is not active; otherwise the value
   // must match it without regard to ASCII case, as the store matches keys
   // (words are lowered, the log keeps its case: login=Anna must find Anna).
@@ -38,9 +40,11 @@ bool HttpLines::line(LogEntry& entry) {
     return true;
   }
   try {
-    store_.newrec(entry.clientAddress.view(), ClientList::kComputers, entry, collectSites_,
-                  errors_);
-    store_.newrec(entry.loginName.view(), ClientList::kUsers, entry, collectSites_, errors_);
+    const uint32_t computer = store_.newrec(entry.clientAddress.view(), ClientList::kComputers,
+                                            entry, collectSites_, errors_);
+    const uint32_t user =
+        store_.newrec(entry.loginName.view(), ClientList::kUsers, entry, collectSites_, errors_);
+    if (series_) store_.addTraffic(computer, user, seriesBucket_, seriesBytes_);
   } catch (const std::exception&) {
     // Any failure while counting a line is reported as bad data for it.
     return false;
@@ -79,6 +83,22 @@ void HttpLines::addToTotals(const LogEntry& entry) {
   // is -0 only when both terms are.
   if (!isZeroAmount(entry.received)) totals_.totalReceived += entry.received;
   if (!isZeroAmount(entry.sent)) totals_.totalSent += entry.sent;
+}
+
+void HttpLines::countRunSeries(const LogEntry& entry) {
+  seriesBucket_ = bucketOf(entry.time, *series_);
+  // The bytes the tables sum as received, where they are whole; a bar has
+  // no room below 0, and one beyond 64 bits is held at the limit.
+  if (entry.amountsWhole) {
+    seriesBytes_ = std::max<int64_t>(entry.whole.received, 0);
+  } else {
+    constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
+    const long double received = entry.received;
+    seriesBytes_ = !(received > 0)       ? 0
+                   : received >= kLimit ? INT64_MAX
+                                        : static_cast<int64_t>(received);
+  }
+  store_.addRunTraffic(seriesBucket_, seriesBytes_);
 }
 
 void HttpLines::limitMerges() {

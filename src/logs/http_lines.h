@@ -6,6 +6,7 @@
 #define ORNIX_LOGS_HTTP_LINES_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,7 @@ class HttpLines {
 
  private:
   void addToTotals(const LogEntry& entry);
+  [[gnu::noinline]] void countRunSeries(const LogEntry& entry);
   [[gnu::noinline]] void limitMerges();
 
   const Period period_;
@@ -88,6 +90,11 @@ class HttpLines {
   bool sums80_ = false;
   MergeLimit* limit_ = nullptr;
   int chunk_ = 0;
+  // The traffic series of the charts, when the store counts them: the
+  // current line's bucket and received bytes (countRunSeries).
+  const std::optional<BucketSize> series_;
+  int64_t seriesBucket_ = 0;
+  int64_t seriesBytes_ = 0;
 };
 
 }  // namespace ornix

@@ -385,5 +385,68 @@ TEST_F(HttpScanTest, WholeAndEightyBitSumsGiveTheSameFigures) {
   }
 }
 
+// With series counted (the charts), each line of the period adds its
+// received bytes to the run's series, and, past the filters, to those of its
+// computer and its user, in the bucket of its own moment.
+TEST_F(HttpScanTest, CountsTrafficSeriesPerRecord) {
+  using Figures = std::vector<std::pair<int64_t, int64_t>>;
+  const auto figures = [](const TrafficSeries* series) {
+    Figures result;
+    if (series == nullptr) return result;
+    for (const TrafficBucket& b : series->buckets()) result.emplace_back(b.bucket, b.bytes);
+    return result;
+  };
+  const std::string log =
+      httpLine("10.0.0.1", "anna", 3, 23, "GET http://a/", "1000") +  // before the period
+      httpLine("10.0.0.1", "anna", 4, 23, "GET http://a/", "100") +
+      httpLine("10.0.0.1", "anna", 5, 0, "GET http://b/", "20") +  // past midnight
+      httpLine("10.0.0.2", "bob", 5, 1, "GET http://a/", "7") +
+      httpLine("10.0.0.2", "bob", 5, 1, "GET http://a/", "2.5") +  // cut to 2
+      httpLine("10.0.0.2", "bob", 5, 1, "GET http://a/", "-9") +   // no bar below 0
+      httpLine("10.0.0.2", "anna", 7, 10, "GET http://c/", "5");   // 6 Nov: no traffic
+  settings_.scan.period.begin = at(4, 0);
+  settings_.scan.period.end = at(7, 23);
+  const int64_t nov4 = encodeDate(2002, 11, 4);
+  for (const char* login : {"", "anna"}) {
+    SCOPED_TRACE(login);
+    settings_.scan.login = login;
+    StatsStore store;
+    RunTotals totals;
+    store.countSeries(BucketSize::kDay);
+    scan(log, store, totals, errors_);
+    EXPECT_EQ((Figures{{nov4, 100}, {nov4 + 1, 29}, {nov4 + 3, 5}}), figures(&store.runSeries()));
+    const std::deque<ClientStat>& users = store.users();
+    const std::deque<ClientStat>& computers = store.computers();
+    ASSERT_EQ(*login ? 1u : 2u, users.size());
+    EXPECT_EQ((Figures{{nov4, 100}, {nov4 + 1, 20}, {nov4 + 3, 5}}), figures(store.seriesOf(users[0])));
+    EXPECT_EQ((Figures{{nov4, 100}, {nov4 + 1, 20}}), figures(store.seriesOf(computers[0])));
+    if (*login) {
+      EXPECT_EQ((Figures{{nov4 + 3, 5}}), figures(store.seriesOf(computers[1])));
+    } else {
+      EXPECT_EQ((Figures{{nov4 + 1, 9}}), figures(store.seriesOf(users[1])));
+      EXPECT_EQ((Figures{{nov4 + 1, 9}, {nov4 + 3, 5}}), figures(store.seriesOf(computers[1])));
+    }
+  }
+
+  // Per hour, across midnight.
+  settings_.scan.login = "";
+  settings_.scan.period.begin = at(4, 23);
+  settings_.scan.period.end = at(5, 1);
+  StatsStore hours;
+  RunTotals totals;
+  hours.countSeries(BucketSize::kHour);
+  scan(log, hours, totals, errors_);
+  const int64_t hour = bucketOf(at(4, 23), BucketSize::kHour);
+  EXPECT_EQ((Figures{{hour, 100}, {hour + 1, 20}}), figures(hours.seriesOf(hours.users()[0])));
+  EXPECT_EQ((Figures{{hour, 100}, {hour + 1, 20}, {hour + 2, 9}}), figures(&hours.runSeries()));
+
+  // Without series nothing is counted for them.
+  StatsStore plain;
+  scan(log, plain, totals, errors_);
+  EXPECT_FALSE(plain.seriesBucketSize());
+  EXPECT_TRUE(plain.runSeries().empty());
+  EXPECT_EQ(nullptr, plain.seriesOf(plain.users()[0]));
+}
+
 }  // namespace
 }  // namespace ornix

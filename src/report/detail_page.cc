@@ -11,6 +11,7 @@
 
 #include "base/ascii.h"
 #include "platform/process.h"
+#include "report/html_charts.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
 #include "report/number_format.h"
@@ -35,6 +36,7 @@ struct VisitRow {
 struct DetailPageBuffers::Parts {
   explicit Parts(bool byteOrder) : order(byteOrder) {}
   OutBuffer page;
+  OutBuffer chart;  // the record's chart, for the page to place
   SiteTexts siteTexts;  // by site id, for every page of the report
   // Where the pages' site texts are: siteTexts, or those of the buffers
   // of another thread, made and ranked before any page.
@@ -49,6 +51,8 @@ struct DetailPageBuffers::Parts {
 
 namespace {
 
+// The page's head up to the paragraph that names the record; the site
+// table's start follows (writeTableStart), a chart between them.
 void writeHead(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
                const ClientStat& record, std::string_view label) {
   writePageStart(out, report);
@@ -61,9 +65,11 @@ void writeHead(OutBuffer& out, const ScanSettings& scan, const ReportSettings& r
   out.printf("</big></em> of surfing for %.*s '%s' with detail level %d\n",
              static_cast<int>(label.size()), label.data(),
              htmlEscaped(displayName(record, report)).c_str(), scan.urlLevel);
-  out.write(
-      "</p><p></p><p></p><table border=\"1\" width=\"100%\" cellspacing=\"0\" "
-      "cellpadding=\"0\">\n  <tr>");
+  out.write("</p><p></p><p></p>");
+}
+
+void writeTableStart(OutBuffer& out, const ReportSettings& report) {
+  out.write("<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>");
   const char* h = report.headercolor.c_str();
   const char* t = report.tabletextcolor.c_str();
   out.printf(
@@ -137,10 +143,13 @@ const std::vector<size_t>& listingOrder(std::span<const VisitRow> rows, SortOrde
   return parts.order.order(parts.sorted, sortOrder);
 }
 
+// `chart`: the record's chart, or empty.
 void renderPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
                 const ClientStat& record, std::string_view label, double now,
-                DetailPageBuffers::Parts& parts) {
+                std::string_view chart, DetailPageBuffers::Parts& parts) {
   writeHead(out, scan, report, record, label);
+  out.write(chart);
+  writeTableStart(out, report);
   if (scan.url) {
     const bool nameOrder = report.sortOrder == SortOrder::kName;
     std::string& cell = parts.cell;
@@ -192,7 +201,7 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
     parts.rows.push_back({static_cast<uint32_t>(i), sites[i].bytes});
   }
   parts.siteTexts.rankByFoldedText();
-  renderPage(out, scan, report, record, label, now, parts);
+  renderPage(out, scan, report, record, label, now, {}, parts);
 }
 
 namespace {
@@ -204,8 +213,11 @@ bool writePage(const ClientStat& record, std::string_view label, const HtmlRepor
   if (context.scan.url) {
     for (const SiteVisit& visit : record.sites) parts.rows.push_back({visit.site, visit.bytes});
   }
+  parts.chart.clear();
+  writeRecordChart(parts.chart, context, record, label);
   parts.page.clear();
-  renderPage(parts.page, context.scan, context.report, record, label, context.now, parts);
+  renderPage(parts.page, context.scan, context.report, record, label, context.now,
+             parts.chart.text(), parts);
   const std::string path = context.report.outdir.str() + context.pageFileName(record);
   return writePageFile(path, parts.page.text(), context.inputs, diagnostics);
 }

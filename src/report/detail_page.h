@@ -38,8 +38,9 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
                       const ClientStat& record, std::string_view label,
                       std::span<const VisitedSite> sites, double now);
 
-// Writes the page file of `record`, with its sites from context.model.store:
-// outdir followed by context.pageFileName(record). The page is built in
+// Writes the page file of `record`, with its sites from context.model.store
+// and, when the report has charts, its chart (writeRecordChart) between the
+// head and the site table: outdir followed by context.pageFileName(record). The page is built in
 // memory and written whole (writePageFile). A page that cannot be written is
 // skipped, with the message writePageFile gives to `diagnostics`; the result
 // is then false.

@@ -6,6 +6,7 @@
 
 #include "platform/cores.h"
 #include "report/detail_page.h"
+#include "report/html_charts.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
 #include "report/html_tables.h"
@@ -124,6 +125,7 @@ void writeHtmlReportPage(OutBuffer& out, const HtmlReportContext& context) {
 
   writePageStart(out, report);
   writeHeading(out, scan, report);
+  writeRunChart(out, context);
   if (http) {
     writeSummaryHeading(out, kComputer);
     writeHtmlTable(out, context, store.computerGroups(), kComputer, false, true);

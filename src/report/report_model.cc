@@ -1,5 +1,6 @@
 #include "report/report_model.h"
 
+#include "report/html_charts.h"
 #include "report/html_tables.h"
 
 namespace ornix {
@@ -34,6 +35,7 @@ ReportModel prepareReport(const ScanSettings& scan, const ReportSettings& report
     makeAtLeastOne(model.totals.totalSent);
   }
   makeAtLeastOne(model.totals.localDeliveredBytes);
+  if (report.charts) model.chartAxis = runChartAxis(store);
   return model;
 }
 

@@ -6,6 +6,7 @@
 #ifndef ORNIX_REPORT_REPORT_MODEL_H_
 #define ORNIX_REPORT_REPORT_MODEL_H_
 
+#include "report/traffic_chart.h"
 #include "settings/run_settings.h"
 #include "stats/dial_stat.h"
 #include "stats/run_totals.h"
@@ -31,6 +32,9 @@ struct ReportModel {
   // The base of every share of received traffic, never 0: htmlReceivedBase
   // or textReceivedBase of the raw totals, as the report format says.
   long double receivedBase = 1;
+  // The time axis of every chart of the HTML report (runChartAxis), with
+  // the charts setting; no bar without it.
+  ChartAxis chartAxis{};
 };
 
 // The model of the report that `report.format` chooses, from the run's

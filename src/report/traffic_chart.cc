@@ -160,10 +160,12 @@ void writeTrafficChart(OutBuffer& out, const ChartAxis& axis, const std::vector<
   out.printf("<figcaption>%s</figcaption>\n", heading.c_str());
   out.write("<details><summary>Figures</summary>\n<table>\n<tr><th>");
   out.write(unitName(axis.unit));
-  out.write("</th><th>received, kb</th></tr>\n");
+  out.write("</th><th>received, kb</th><th>received, bytes</th></tr>\n");
   for (int64_t i = 0; i < axis.count; ++i) {
-    out.printf("<tr><td>%s</td><td align=\"right\">%s</td></tr>\n", barName(axis, i).c_str(),
-               figureText(bars[static_cast<size_t>(i)], style.kb).c_str());
+    const int64_t bytes = bars[static_cast<size_t>(i)];
+    out.printf("<tr><td>%s</td><td align=\"right\">%s</td><td align=\"right\">%s</td></tr>\n",
+               barName(axis, i).c_str(), figureText(bytes, style.kb).c_str(),
+               groupedNumber(static_cast<long double>(bytes), 0, 0).c_str());
   }
   out.write("</table>\n</details>\n</figure>\n");
 }

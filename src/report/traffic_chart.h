@@ -50,8 +50,9 @@ struct ChartStyle {
 // Writes the chart of `bars` on `axis`: an SVG with a title (`title`, HTML
 // text already escaped), bars in the text colour, the highest figure and
 // the first and last bar's names as labels, then the figures of every bar
-// in a table under a "Figures" summary, which screen readers read. Writes
-// nothing when the axis has no bar.
+// (in kb as the tables print them, and in bytes) in a table under a
+// "Figures" summary, which screen readers read. Writes nothing when the
+// axis has no bar.
 void writeTrafficChart(OutBuffer& out, const ChartAxis& axis, const std::vector<int64_t>& bars,
                        std::string_view title, const ChartStyle& style);
 

@@ -84,9 +84,11 @@ TEST(TrafficChartTest, AChartIsSvgWithItsFiguresAsText) {
   EXPECT_EQ(2u, rects);
   EXPECT_NE(std::string::npos, page.find("y=\"20.0\" width=\"168.0\" height=\"160.0\"")) << page;
   EXPECT_NE(std::string::npos, page.find(">1 024 kb</text>"));
-  for (const char* row : {"<tr><td>18.05.2015</td><td align=\"right\">2</td></tr>",
-                          "<tr><td>19.05.2015</td><td align=\"right\">0</td></tr>",
-                          "<tr><td>20.05.2015</td><td align=\"right\">1 024</td></tr>"}) {
+  for (const char* row :
+       {"<tr><td>18.05.2015</td><td align=\"right\">2</td><td align=\"right\">2 048</td></tr>",
+        "<tr><td>19.05.2015</td><td align=\"right\">0</td><td align=\"right\">0</td></tr>",
+        "<tr><td>20.05.2015</td><td align=\"right\">1 024</td><td align=\"right\">1 048 "
+        "576</td></tr>"}) {
     EXPECT_NE(std::string::npos, page.find(row)) << row;
   }
 

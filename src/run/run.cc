@@ -29,6 +29,7 @@
 #include "run/words.h"
 #include "settings/pop3_accounts.h"
 #include "settings/settings_file.h"
+#include "stats/traffic_series.h"
 
 namespace ornix {
 
@@ -168,6 +169,11 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     });
   }
   if (scan.http) {
+    // Only the HTML report draws the charts; without them nothing is counted
+    // for them.
+    if (settings.report.charts && settings.report.format == ReportFormat::kHtml) {
+      run.store.countSeries(bucketSizeFor(scan.period.begin, scan.period.end));
+    }
     read("http", settings.httplog, [&](LogSource& log) {
       return scanHttpLog(log, scan, run.entry, run.store, run.totals, *errors);
     });

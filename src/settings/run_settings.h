@@ -81,6 +81,10 @@ struct ReportSettings {
   int32_t kb = 1024;        // bytes per kilobyte of the figures
   bool shownull = false;    // list users, computers and groups without traffic
   bool alias = false;       // print a member's alias in place of its name
+  // The HTML report charts the HTTP traffic received per hour or day: the
+  // run's on the main page, each record's on its detail page. Off, nothing
+  // is counted for them and the pages are as without the key.
+  bool charts = false;
   SortOrder sortOrder = SortOrder::kNone;  // group members and dial connections
   FixedText<256> outdir;     // where the HTML files go; ends with a separator
   FixedText<128> ServerName;  // NOLINT: the settings file's key; the reports' title

@@ -153,6 +153,7 @@ std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& s) {
   // No count of threads below 0 makes sense (0: one per core).
   const int32_t threads = ini.readInteger("report", "threads", 0);
   scan.threads = threads >= 0 ? threads : 0;
+  report.charts = ini.readInteger("report", "charts", 0) == 1;
 
   readText(ini, "html", "pagecolor", "#BDFDF0", report.pagecolor);
   readText(ini, "html", "textcolor", "#000000", report.textcolor);

@@ -58,6 +58,7 @@ TEST(SettingsFileTest, AnEmptyFileAppliesEveryDefault) {
   EXPECT_EQ(SortOrder::kTraffic, s.report.sortOrder);
   EXPECT_EQ(1, s.scan.url);
   EXPECT_EQ(0, s.scan.threads);
+  EXPECT_EQ(0, s.report.charts);
   EXPECT_EQ("#BDFDF0", s.report.pagecolor.view());
   EXPECT_EQ("#000000", s.report.textcolor.view());
   EXPECT_EQ("#CCCCCC", s.report.headercolor.view());
@@ -107,6 +108,12 @@ TEST(SettingsFileTest, NumberSwitchAndWordKeys) {
       {"[report]\nthreads=-2", kThreads, 4, 0},  // no count below 0: the default
       {"[report]\nthreads=x", kThreads, 4, 0},
       {"[global]\nthreads=4", kThreads, 4, 0},
+      {"[report]\ncharts=1", kCharts, 0, 1},
+      {"[report]\ncharts=0x1", kCharts, 0, 1},
+      {"[report]\ncharts=0", kCharts, 1, 0},
+      {"[report]\ncharts=2", kCharts, 1, 0},  // only 1 charts
+      {"[report]\ncharts=yes", kCharts, 1, 0},
+      {"[html]\ncharts=1", kCharts, 0, 0},
       {"[global]\nscanmode=fast", kScanMode, kFull, kFast},
       {"[global]\nscanmode=FAST", kScanMode, kFull, kFull},
       {"[global]\nscanmode=full", kScanMode, kFast, kFast},

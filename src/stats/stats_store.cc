@@ -248,6 +248,7 @@ StatsStore::StatsStore() : impl_(std::make_unique<Impl>()) {}
 
 StatsStore::StatsStore(const GroupMap& groups) : impl_(std::make_unique<Impl>()) {
   impl_->partialGroups = &groups;
+  impl_->seriesSize = groups.series;
   for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
     const GroupMap::List& map = list == ClientList::kUsers ? groups.users : groups.computers;
     for (uint32_t g = 0; g < map.groups; ++g) {
@@ -281,8 +282,8 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
   group.members.push_back(&placeholder);
 }
 
-void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
-                        bool collectSites, ErrorLog& errors) {
+uint32_t StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
+                            bool collectSites, ErrorLog& errors) {
   RecordList& records = impl_->recordList(list);
   RecordRef* ref = records.last;
   if (ref == nullptr || !sameText(key, records.lastKey.view())) {
@@ -296,11 +297,11 @@ void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& e
     impl_->accountEntry(record, true, entry, collectSites, errors);
     if (ref->settled) {
       if (ref->group != nullptr) impl_->accountEntry(*ref->group, true, entry, collectSites, errors);
-      return;
+      return record.storeLink.id;
     }
     impl_->linkToGroup(record, list, true, entry, collectSites, errors);
     impl_->settle(*ref, list);
-    return;
+    return record.storeLink.id;
   }
   ClientStat& record = impl_->newRecord(records.records);
   record.name.assign(key);
@@ -310,7 +311,30 @@ void StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& e
   impl_->accountEntry(record, false, entry, collectSites, errors);
   impl_->linkToGroup(record, list, false, entry, collectSites, errors);
   impl_->settle(*ref, list);
+  return record.storeLink.id;
 }
+
+void StatsStore::countSeries(BucketSize size) { impl_->seriesSize = size; }
+
+std::optional<BucketSize> StatsStore::seriesBucketSize() const { return impl_->seriesSize; }
+
+void StatsStore::addRunTraffic(int64_t bucket, int64_t bytes) {
+  impl_->runSeries.add(bucket, bytes);
+}
+
+void StatsStore::addTraffic(uint32_t computer, uint32_t user, int64_t bucket, int64_t bytes) {
+  impl_->seriesFor(computer).add(bucket, bytes);
+  impl_->seriesFor(user).add(bucket, bytes);
+}
+
+const TrafficSeries& StatsStore::runSeries() const { return impl_->runSeries; }
+
+const TrafficSeries* StatsStore::seriesOf(const ClientStat& record) const {
+  const uint32_t id = record.storeLink.id;
+  if (id == 0 || id >= impl_->seriesById.size() || impl_->seriesById[id].empty()) return nullptr;
+  return &impl_->seriesById[id];
+}
+
 
 namespace {
 

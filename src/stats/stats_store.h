@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "stats/client_stat.h"
 #include "stats/log_entry.h"
 #include "stats/sort_order.h"
+#include "stats/traffic_series.h"
 
 namespace ornix {
 
@@ -40,6 +42,9 @@ class GroupMap {
   };
   List computers;
   List users;
+  // The traffic series the partial stores count, as the run's store does
+  // (StatsStore::countSeries), in buckets of this size; empty: none.
+  std::optional<BucketSize> series;
 };
 
 class StatsStore {
@@ -49,7 +54,7 @@ class StatsStore {
   // order of first appearance, each with the form of its key first seen,
   // sites in order of first visit), but links each record to a group of its
   // own, the one of `groups` with the same index, without members, and folds
-  // no name. It is made to be merged into the store `groups` came from
+  // no name. It counts traffic series where groups.series says so. It is made to be merged into the store `groups` came from
   // (mergePartial). `groups` must outlive it.
   explicit StatsStore(const GroupMap& groups);
   ~StatsStore();
@@ -68,9 +73,29 @@ class StatsStore {
   // stored), links it to its group and adds the amounts to both. With
   // `collectSites`, a GET line's site is filed for each record it reaches.
   // Writes to `errors` only the "converting error!" line of a byte count that
-  // is no whole 64-bit number.
-  void newrec(std::string_view key, ClientList list, const LogEntry& entry, bool collectSites,
-              ErrorLog& errors);
+  // is no whole 64-bit number. Returns the record's id, for addTraffic.
+  uint32_t newrec(std::string_view key, ClientList list, const LogEntry& entry, bool collectSites,
+                  ErrorLog& errors);
+
+  // Traffic series, for the charts of the HTML report. A store counts none
+  // until countSeries(size): then the HTTP reader adds each line's received
+  // bytes to the run's series and to the series of the computer and the
+  // user it counted the line for, in buckets of `size`. Only the records
+  // that lines reach get a series; a group's is its members' (summed by the
+  // report). With none counted a store holds nothing for them.
+  void countSeries(BucketSize size);
+  // The size of the buckets series are counted in; empty: none are.
+  std::optional<BucketSize> seriesBucketSize() const;
+  // Adds `bytes` (at least 0) in `bucket` to the run's series.
+  void addRunTraffic(int64_t bucket, int64_t bytes);
+  // Adds `bytes` (at least 0) in `bucket` to the series of the records of
+  // ids `computer` and `user` (as newrec returned them). Call only while
+  // series are counted.
+  void addTraffic(uint32_t computer, uint32_t user, int64_t bucket, int64_t bytes);
+  // The run's series, and the series of `record` (null when no line reached
+  // it, or series are not counted). Valid until the next count or merge.
+  const TrafficSeries& runSeries() const;
+  const TrafficSeries* seriesOf(const ClientStat& record) const;
 
   // False when counting `entry` under `key` in `list` (newrec) would take a
   // 32-bit message count of the record or of its group past its range; the
@@ -90,7 +115,8 @@ class StatsStore {
   // groupMap() and stays as it is. Exact only where every entry `partial`
   // counted was whole (LogEntry::amountsWhole) and not negative, and the
   // sums of all entries merged stay within 64 bits: then no sum depends on
-  // the order of the entries, and the caller checks that it is so. The
+  // the order of the entries, and the caller checks that it is so. Traffic
+  // series are added to those of the records they are merged into. The
   // sites are merged on up to `threads` threads (the calling one among
   // them; one per few thousand site visits): the result is the same for any
   // number. Call partial.readyToMerge() first.

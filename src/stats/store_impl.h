@@ -5,8 +5,10 @@
 #ifndef ORNIX_STATS_STORE_IMPL_H_
 #define ORNIX_STATS_STORE_IMPL_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "stats/client_stat.h"
 #include "stats/id_map.h"
 #include "stats/stats_store.h"
+#include "stats/traffic_series.h"
 
 namespace ornix {
 
@@ -108,6 +111,17 @@ struct StatsStore::Impl {
   bool haveLastSite = false;
   // By folded site id: the records that filed it, each with its byte sum.
   std::vector<IdMap> visitorsOfSite;
+
+  // The traffic series (countSeries): a side table by record id, so that a
+  // store that counts none holds nothing per record. Id 0 is no record's
+  // (placeholders have it).
+  std::optional<BucketSize> seriesSize;
+  TrafficSeries runSeries;
+  std::vector<TrafficSeries> seriesById;
+  TrafficSeries& seriesFor(uint32_t id) {
+    if (id >= seriesById.size()) seriesById.resize(std::max<size_t>(id + 1, seriesById.size() * 2));
+    return seriesById[id];
+  }
 
   RecordList& recordList(ClientList list) {
     return list == ClientList::kUsers ? users : computers;

@@ -85,6 +85,7 @@ void StatsStore::readyToMerge() {
 
 GroupMap StatsStore::groupMap() const {
   GroupMap map;
+  map.series = impl_->seriesSize;
   for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
     GroupMap::List& to = list == ClientList::kUsers ? map.users : map.computers;
     const GroupList& groups = impl_->groupList(list);
@@ -216,6 +217,15 @@ void StatsStore::mergePartial(const StatsStore& partialStore, int threads) {
     }
   }
   run.mergeSites(partial, merged, threads);
+  if (!partial.seriesById.empty() || !partial.runSeries.empty()) {
+    run.runSeries.addSeries(partial.runSeries);
+    for (const Impl::Merged& pair : merged) {
+      const uint32_t from = pair.from->storeLink.id;
+      if (from < partial.seriesById.size() && !partial.seriesById[from].empty()) {
+        run.seriesFor(pair.into->storeLink.id).addSeries(partial.seriesById[from]);
+      }
+    }
+  }
 }
 
 }  // namespace ornix

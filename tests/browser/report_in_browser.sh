@@ -5,8 +5,10 @@
 # Headless Chromium then loads report.htm, follows every link to a detail
 # page and the link back, and fails on a page that does not load, on an
 # element or attribute the report never writes (an injected one), and on a
-# script link. Screenshots of the main page and of one detail page are kept
-# in ARTEFACT_DIR. Exit status 77 (skipped) only when no browser is installed.
+# script link. The elements of a traffic chart are allowed inside its
+# <figure> only; with EXPECT_CHARTS set, some page must have a chart.
+# Screenshots of the main page and of one detail page are kept in
+# ARTEFACT_DIR. Exit status 77 (skipped) only when no browser is installed.
 set -u
 artefacts=$1
 shift
@@ -66,11 +68,27 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Every element and attribute the report writes; anything else was injected.
 allowed_tags=" a b big body br center div em font head hr html p pre small strong table tbody td title tr "
-check_dom() {  # $1 page name, $2 its DOM
+# A traffic chart (charts=1) is a <figure> of these alone, and none is
+# anywhere else. A detail page's head leaves its <strong> open, and the
+# browser carries it into the text of the figure.
+chart_tags=" details figcaption g line rect strong summary svg table tbody td text th title tr "
+check_tags() {  # $1 page name, $2 the allowed tags, $3 the markup
   local tag
-  for tag in $(grep -o '<[A-Za-z][A-Za-z0-9-]*' <<<"$2" | tr -d '<' | tr 'A-Z' 'a-z' | sort -u); do
-    case "$allowed_tags" in *" $tag "*) ;; *) fail "$1: unexpected element <$tag>";; esac
+  for tag in $(grep -o '<[A-Za-z][A-Za-z0-9-]*' <<<"$3" | tr -d '<' | tr 'A-Z' 'a-z' | sort -u); do
+    case "$2" in *" $tag "*) ;; *) fail "$1: unexpected element <$tag>";; esac
   done
+}
+charts=0
+check_dom() {  # $1 page name, $2 its DOM
+  local outside=$2 inside="" rest
+  while [[ $outside == *"<figure>"*"</figure>"* ]]; do
+    rest=${outside#*<figure>}
+    inside+=${rest%%</figure>*}
+    outside=${outside%%<figure>*}${rest#*</figure>}
+    charts=$((charts + 1))
+  done
+  check_tags "$1" "$allowed_tags" "$outside"
+  check_tags "$1 (chart)" "$chart_tags" "$inside"
   if grep -Eqi '<[^>]*[[:space:]]on[a-z]+=' <<<"$2"; then fail "$1: an event-handler attribute"; fi
   if grep -Eqi 'href="[[:space:]]*(javascript|data|vbscript):' <<<"$2"; then
     fail "$1: a script link"
@@ -104,6 +122,8 @@ if [ -n "$first" ]; then
   back=$(dump "$(dirname "$base/$first")/report.htm")
   [ "$back" = "$main" ] || fail "the link back from $first does not lead to the main page"
 fi
+if [ -n "${EXPECT_CHARTS-}" ] && [ "$charts" -eq 0 ]; then fail "no page has a chart"; fi
+echo "pages with a chart: $charts"
 for shot in report.png detail.png; do
   [ -s "$artefacts/$shot" ] || fail "no screenshot $shot"
 done

@@ -57,11 +57,21 @@ TEST(ThreadsE2eTest, EveryThreadCountWritesWhatOneThreadWrites) {
     }
     writeFile(dir.file("set/http.log"), log);
     const std::string ini = "ini=" + dir.file("set/ornix.ini");
+    // The same settings with the charts, whose series merge as the rest.
+    std::string charts = readFile(dir.file("set/ornix.ini"));
+    ASSERT_NE(std::string::npos, charts.find("[report]"));
+    charts.insert(charts.find('\n', charts.find("[report]")) + 1, "charts=1\n");
+    writeFile(dir.file("set/charts.ini"), charts);
+    const std::string chartsIni = "ini=" + dir.file("set/charts.ini");
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"full", "html"}, std::vector<std::string>{"full", "text"},
           std::vector<std::string>{"http", "html", "fast", "begin=15.12.2026 10:00:00",
-                                   "end=17.12.2026 08:30:00"}}) {
-      SCOPED_TRACE(words[1] + " " + (words.size() > 2 ? words[2] : ""));
+                                   "end=17.12.2026 08:30:00"},
+          std::vector<std::string>{"full", "html", chartsIni},
+          std::vector<std::string>{"http", "html", "fast", "begin=16.12.2026 10:00:00",
+                                   "end=17.12.2026 08:30:00", chartsIni}}) {
+      SCOPED_TRACE(words[1] + " " + (words.size() > 2 ? words[2] : "") +
+                   (words.back() == chartsIni ? " charts" : ""));
       std::string expected;
       for (const int threads : {1, 2, 3, 8, 40}) {
         const std::string name = std::to_string(threads);
@@ -83,6 +93,9 @@ TEST(ThreadsE2eTest, EveryThreadCountWritesWhatOneThreadWrites) {
         if (threads == 1) {
           expected = got;
           EXPECT_NE(std::string::npos, expected.find("bad data in")) << "the bad lines are read";
+          if (words.back() == chartsIni) {
+            EXPECT_NE(std::string::npos, expected.find("<svg")) << "the charts are drawn";
+          }
         } else {
           ASSERT_EQ(expected, got) << threads << " threads";
         }

@@ -42,6 +42,8 @@ inline constexpr SettingsField kShownull =
     settingsField<&RunSettings::report, &ReportSettings::shownull>("shownull");
 inline constexpr SettingsField kAlias =
     settingsField<&RunSettings::report, &ReportSettings::alias>("alias");
+inline constexpr SettingsField kCharts =
+    settingsField<&RunSettings::report, &ReportSettings::charts>("charts");
 inline constexpr SettingsField kSortOrder =
     settingsField<&RunSettings::report, &ReportSettings::sortOrder>("sortOrder");
 

@@ -13,6 +13,13 @@ void appendf(std::string& out, const char* format, auto... values) {
   out += text;
 }
 
+void dumpSeries(const TrafficSeries& series, std::string& out) {
+  out += " series";
+  for (const TrafficBucket& b : series.buckets()) {
+    appendf(out, " %lld:%lld", static_cast<long long>(b.bucket), static_cast<long long>(b.bytes));
+  }
+}
+
 void dumpRecord(const StatsStore& store, const ClientStat& r, std::string& out) {
   out.append(r.name.view()).append(" (").append(r.alias.view()).append(")");
   appendf(out, " %La %La %La %La %La %La %d %d %d %d", r.received, r.sent, r.smtpRemoteBytes,
@@ -22,6 +29,7 @@ void dumpRecord(const StatsStore& store, const ClientStat& r, std::string& out) 
     out.append(" ").append(store.siteText(visit.site));
     appendf(out, "=%lld", static_cast<long long>(visit.bytes));
   }
+  if (const TrafficSeries* series = store.seriesOf(r)) dumpSeries(*series, out);
   out += '\n';
 }
 
@@ -29,6 +37,11 @@ void dumpRecord(const StatsStore& store, const ClientStat& r, std::string& out) 
 
 std::string dumpStore(const StatsStore& store) {
   std::string out;
+  if (store.seriesBucketSize()) {
+    out += "run";
+    dumpSeries(store.runSeries(), out);
+    out += '\n';
+  }
   for (const auto* list : {&store.computers(), &store.users()}) {
     out += list == &store.users() ? "users:\n" : "computers:\n";
     for (const ClientStat& r : *list) dumpRecord(store, r, out);

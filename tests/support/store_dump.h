@@ -13,8 +13,9 @@ namespace ornix::test_support {
 
 // The computers, users, user groups and computer groups in their orders,
 // one line each: name, alias, the ten amounts exactly (hexadecimal floating
-// forms), the sites in their order with their byte sums; for a group its
-// members (name=alias) in order. Call after StatsStore::finishScans.
+// forms), the sites in their order with their byte sums, the traffic series
+// where one is counted (and the run's first); for a group its members
+// (name=alias) in order. Call after StatsStore::finishScans.
 std::string dumpStore(const StatsStore& store);
 
 // The run totals the readers write, exactly.
