@@ -36,7 +36,7 @@ struct VisitRow {
 struct DetailPageBuffers::Parts {
   explicit Parts(bool byteOrder) : order(byteOrder) {}
   OutBuffer page;
-  OutBuffer chart;  // the record's chart, for the page to place
+  OutBuffer chart;      // the record's chart, for the page to place
   SiteTexts siteTexts;  // by site id, for every page of the report
   // Where the pages' site texts are: siteTexts, or those of the buffers
   // of another thread, made and ranked before any page.
@@ -269,8 +269,8 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
   };
   // A thread for every few pages at most: a page is written in microseconds.
   constexpr size_t kPagesPerThread = 16;
-  const size_t helpers = std::min(static_cast<size_t>(std::max(threads, 1)) - 1,
-                                  byFile.size() / kPagesPerThread);
+  const size_t helpers =
+      std::min(static_cast<size_t>(std::max(threads, 1)) - 1, byFile.size() / kPagesPerThread);
   std::vector<std::thread> running;
   for (size_t t = 0; t < helpers; ++t) {
     running.emplace_back([&] {

@@ -312,7 +312,8 @@ TEST(DetailPageTest, PagesOnSeveralThreadsAreThePagesOfOne) {
   for (int i = 0; i < 400; ++i) {
     // Every seventh name is taken again by a later record, in another case
     // (one file where file names ignore case).
-    const std::string name = i % 7 == 6 ? "Host" + std::to_string(i - 3) : "host" + std::to_string(i);
+    const std::string name =
+        i % 7 == 6 ? "Host" + std::to_string(i - 3) : "host" + std::to_string(i);
     records.push_back(record(name, "record " + std::to_string(i)));
   }
   std::vector<DetailPage> pages;

@@ -335,7 +335,6 @@ const TrafficSeries* StatsStore::seriesOf(const ClientStat& record) const {
   return &impl_->seriesById[id];
 }
 
-
 namespace {
 
 bool countsFitIn(const TrafficAmounts& record, const TrafficAmounts& entry) {

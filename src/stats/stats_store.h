@@ -54,8 +54,9 @@ class StatsStore {
   // order of first appearance, each with the form of its key first seen,
   // sites in order of first visit), but links each record to a group of its
   // own, the one of `groups` with the same index, without members, and folds
-  // no name. It counts traffic series where groups.series says so. It is made to be merged into the store `groups` came from
-  // (mergePartial). `groups` must outlive it.
+  // no name. It counts traffic series where groups.series says so. It is
+  // made to be merged into the store `groups` came from (mergePartial).
+  // `groups` must outlive it.
   explicit StatsStore(const GroupMap& groups);
   ~StatsStore();
   StatsStore(const StatsStore&) = delete;

@@ -27,9 +27,9 @@ struct Line {
 // Two users on two computers over three days, the middle one without
 // traffic; byte counts that are no whole kilobytes.
 constexpr Line kLines[] = {
-    {"10.0.0.1", "anna", 18, 9, 1500},       {"10.0.0.1", "anna", 18, 23, 70001},
-    {"10.0.0.2", "bob", 18, 23, 333},        {"10.0.0.1", "anna", 20, 0, 2049},
-    {"10.0.0.2", "anna", 20, 8, 10},         {"10.0.0.2", "bob", 20, 13, 123456},
+    {"10.0.0.1", "anna", 18, 9, 1500}, {"10.0.0.1", "anna", 18, 23, 70001},
+    {"10.0.0.2", "bob", 18, 23, 333},  {"10.0.0.1", "anna", 20, 0, 2049},
+    {"10.0.0.2", "anna", 20, 8, 10},   {"10.0.0.2", "bob", 20, 13, 123456},
     {"10.0.0.3", "carol", 20, 14, 0},  // a line without a byte: no chart of its own
 };
 
@@ -38,8 +38,8 @@ std::string logOf() {
   for (const Line& l : kLines) {
     char stamp[40];
     std::snprintf(stamp, sizeof stamp, "[%02d/May/2015:%02d:00:00 +0200]", l.day, l.hour);
-    log += std::string(l.client) + " - " + l.login + " " + stamp + " \"GET http://site-" +
-           l.login + "/ HTTP/1.1\" 200 " + std::to_string(l.bytes) + "\n";
+    log += std::string(l.client) + " - " + l.login + " " + stamp + " \"GET http://site-" + l.login +
+           "/ HTTP/1.1\" 200 " + std::to_string(l.bytes) + "\n";
   }
   return log;
 }
@@ -55,8 +55,8 @@ int64_t receivedOf(const std::string& name) {
 // The settings of the runs; `chartsLine` goes into [report] as it stands.
 std::string settingsWith(const TempFolder& dir, const std::string& period,
                          const std::string& chartsLine) {
-  return "[global]\nLogDirectory=" + dir.path() + "\nhttp=http.log\noutputDirectory=" +
-         dir.path() + "out/\n[report]\nformat=html\ndial=0\nmail=0\n" + period + chartsLine +
+  return "[global]\nLogDirectory=" + dir.path() + "\nhttp=http.log\noutputDirectory=" + dir.path() +
+         "out/\n[report]\nformat=html\ndial=0\nmail=0\n" + period + chartsLine +
          "\n[inifiles]\nusers=users.ini\nip=ip.ini\n";
 }
 
@@ -107,16 +107,16 @@ class ChartsE2eTest : public ::testing::Test {
 };
 
 TEST_F(ChartsE2eTest, EveryChartAddsUpToItsRecordsReceivedBytes) {
-  const Output o =
-      runWith(dir, settingsWith(dir, "begin=17.05.2015 00:00:00\nend=21.05.2015 00:00:00\n",
-                                "charts=1"));
+  const Output o = runWith(
+      dir, settingsWith(dir, "begin=17.05.2015 00:00:00\nend=21.05.2015 00:00:00\n", "charts=1"));
   ASSERT_EQ(0, o.run.status) << o.run.err;
   struct Page {
     const char* file;
     std::string record;  // whose bytes the chart shows; empty: the run's
   };
-  const Page kPages[] = {{"report.htm", ""},   {"anna.htm", "anna"},         {"bob.htm", "bob"},
-                         {"Office.htm", ""},   {"10.0.0.1.htm", "10.0.0.1"}, {"LAN.htm", ""},
+  const Page kPages[] = {{"report.htm", ""},           {"anna.htm", "anna"},
+                         {"bob.htm", "bob"},           {"Office.htm", ""},
+                         {"10.0.0.1.htm", "10.0.0.1"}, {"LAN.htm", ""},
                          {"10.0.0.2.htm", "10.0.0.2"}};
   for (const Page& p : kPages) {
     SCOPED_TRACE(p.file);
@@ -142,9 +142,8 @@ TEST_F(ChartsE2eTest, EveryChartAddsUpToItsRecordsReceivedBytes) {
 }
 
 TEST_F(ChartsE2eTest, APeriodOfTwoDaysIsChartedPerHour) {
-  const Output o =
-      runWith(dir, settingsWith(dir, "begin=18.05.2015 00:00:00\nend=20.05.2015 00:00:00\n",
-                                "charts=1"));
+  const Output o = runWith(
+      dir, settingsWith(dir, "begin=18.05.2015 00:00:00\nend=20.05.2015 00:00:00\n", "charts=1"));
   ASSERT_EQ(0, o.run.status) << o.run.err;
   const std::string& main = o.pages.back().second;
   ASSERT_EQ("report.htm", o.pages.back().first);
