@@ -32,7 +32,7 @@ std::string fromWindowsLineEnds(const std::string& text, bool strict, const std:
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     if (text[i] == '\n' && strict && (i == 0 || text[i - 1] != '\r')) {
-      ADD_FAILURE() << what << ": a line end without CR at byte " << i;
+      ADD_FAILURE() << what << ": a line end without CR at byte " << i << " of:\n" << text;
     }
     lines += text[i];
   }
