@@ -186,8 +186,8 @@ TEST(PageFilesE2eTest, TwoRunsAtOnceLeaveWholePages) {
     });
   }
   for (std::thread& run : runs) run.join();
-  EXPECT_EQ(0, results[0].status);
-  EXPECT_EQ(0, results[1].status);
+  EXPECT_EQ(0, results[0].status) << results[0].err;
+  EXPECT_EQ(0, results[1].status) << results[1].err;
   const std::map<std::string, std::string> pages = filesOf(out);
   EXPECT_EQ(alone[0].size(), pages.size());  // no temporary file is left
   for (const auto& [name, text] : pages) {
