@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -113,12 +114,25 @@ std::string reasonOf(DWORD error) {
 void adoptOwnerAndPermissions(std::FILE*, const std::string&) {}
 
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason) {
-  // rename() refuses an existing target on Windows.
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
+  // rename() refuses an existing target on Windows. A target that another
+  // process holds for a moment (a second run replacing the same page, a web
+  // server or a virus scanner reading it) refuses the move until it lets
+  // go: the move is tried again for about a second before it counts as
+  // failed.
+  constexpr DWORD kWaitsMs[] = {1, 2, 5, 10, 20, 50, 100, 200, 300, 300};
+  for (size_t attempt = 0;; ++attempt) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                      error == ERROR_LOCK_VIOLATION;
+    if (!held || attempt == std::size(kWaitsMs)) {
+      reason = reasonOf(error);
+      return false;
+    }
+    Sleep(kWaitsMs[attempt]);
   }
-  reason = reasonOf(GetLastError());
-  return false;
 }
 
 }  // namespace ornix
