@@ -56,7 +56,13 @@ bool readAmount(const char* p, const char* end, long double& value, int64_t& who
       return true;
     }
   }
-  if (p == end) return false;
+  // strtold takes nothing that does not start, after a sign, with a digit,
+  // a "." or the "inf" or "nan" of its words: a "-" for no bytes, as many
+  // lines carry, is refused here.
+  const char* first = p < end && (*p == '+' || *p == '-') ? p + 1 : p;
+  if (first == end) return false;
+  const char letter = foldAscii(*first);
+  if (!isAsciiDigit(*first) && *first != '.' && letter != 'i' && letter != 'n') return false;
   if (!readAmountSlow(p, end, value)) return false;
   // Signs, exponents, hex: whole all the same when the value is.
   constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
