@@ -140,8 +140,9 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
   if (open == nullptr) return HttpLineResult::kNoBracket;
   const size_t i = static_cast<size_t>(static_cast<const char*>(open) - s);
   const std::string_view text(s, n);
-  const Request request = findRequest(text, separatorPlaces(entry.line, i));
-  blankSeparators(entry.line, i, entry.blanked);
+  const SeparatorPlaces separators = separatorPlaces(entry.line, i);
+  const Request request = findRequest(text, separators);
+  blankSeparators(entry.line, separators, entry.blanked);
 
   size_t tokenStart = 0;
   while (tokenStart < n && isAsciiSpace(s[tokenStart])) ++tokenStart;
@@ -168,7 +169,7 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
     entry.loginName.clear();
   }
 
-  if (!decodeTimestamp(entry.line, i, currentYear, entry)) return HttpLineResult::kBadData;
+  if (!decodeBlankedTimestamp(entry.line, i, currentYear, entry)) return HttpLineResult::kBadData;
 
   // An HTTP line carries one amount, received or sent; with none it is 0.
   entry.amountsWhole = true;

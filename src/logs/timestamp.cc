@@ -224,9 +224,14 @@ int32_t monthdecode(std::string_view word) {
 }
 
 bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogEntry& entry) {
+  if (bracket < line.size()) blankSeparators(line, bracket, entry.blanked);
+  return decodeBlankedTimestamp(line, bracket, currentYear, entry);
+}
+
+bool decodeBlankedTimestamp(std::span<char> line, size_t bracket, int currentYear,
+                            LogEntry& entry) {
   entry.tag.clear();
   if (bracket >= line.size()) return false;
-  blankSeparators(line, bracket, entry.blanked);
   const char* const p = line.data() + bracket;
   const char* const end = line.data() + line.size();
   FormatReader in(p, end);
