@@ -5,6 +5,7 @@
 #ifndef ORNIX_BASE_TEXT_WORDS_H_
 #define ORNIX_BASE_TEXT_WORDS_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -65,19 +66,24 @@ inline void moveShortText(char* to, const char* from, std::size_t n) {
 }
 
 // The last byte `c` of the `n` bytes at `p`, or nullptr: memrchr, which not
-// every C library has, a word at a time.
+// every C library has, a word at a time. Each byte equal to `c` gets its
+// high bit exactly (no carry crosses a byte), so the highest bit is the last.
 inline const char* findLastByte(const char* p, std::size_t n, char c) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
-  while (n >= 8) {
-    const uint64_t x = loadWord(p + n - 8) ^ pattern;
-    if (((x - kOnes) & ~x & (kOnes * 0x80)) != 0) break;  // a byte of the word is c
-    n -= 8;
+  constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+  const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+  const auto matches = [pattern](uint64_t word) {
+    const uint64_t x = word ^ pattern;
+    return ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+  };
+  const auto last = [](uint64_t found) { return static_cast<std::size_t>(63 - std::countl_zero(found)) / 8; };
+  for (; n >= 8; n -= 8) {
+    const uint64_t found = matches(loadWord(p + n - 8));
+    if (found != 0) return p + n - 8 + last(found);
   }
-  while (n > 0) {
-    if (p[--n] == c) return p + n;
-  }
-  return nullptr;
+  if (n == 0) return nullptr;
+  // The bytes above the n read as 0, which must not match a 0 sought.
+  const uint64_t found = matches(loadPartialWord(p, n)) & ((uint64_t{1} << (8 * n)) - 1);
+  return found != 0 ? p + last(found) : nullptr;
 }
 
 // a == b, for short texts without a call.

@@ -30,27 +30,36 @@ inline Bytes16 loadBytes16(const char* p) {
 
 namespace byte_scan_detail {
 
-// The high bits of the bytes [from, to) of an eight-byte half (0 <= from,
-// to <= 8; none when from >= to).
-inline uint64_t halfRange(size_t from, size_t to) {
-  if (from >= to) return 0;
-  const uint64_t below = to >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * to)) - 1;
-  return below & (~uint64_t{0} << (8 * from)) & 0x8080808080808080ULL;
+// The matches of a block (-1 or 0 in each byte) as sixteen bits, bit k for
+// byte k: one instruction with SSE2, else the high bits of each half
+// gathered by a multiply (the partial products fall on distinct bits).
+template <typename Flags>
+inline uint32_t maskOf(Flags flags) {
+#if defined(__SSE2__)
+  return static_cast<uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Bytes16>(flags)));
+#else
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  constexpr uint64_t kGather = 0x0002040810204081ULL;
+  const auto halves = reinterpret_cast<Words2>(flags);
+  const uint64_t low = ((halves[0] & kHighBits) * kGather) >> 56;
+  const uint64_t high = ((halves[1] & kHighBits) * kGather) >> 56;
+  return static_cast<uint32_t>(low | high << 8);
+#endif
 }
 
-// Visits the hits of `flags` (a block's match) among its bytes [from, to),
-// as positions base + k; false once visit says stop.
-template <typename Flags, typename Visit>
-[[gnu::always_inline]] inline bool visitFlags(Flags flags, size_t base, size_t from, size_t to,
-                                              Visit& visit) {
-  const auto halves = reinterpret_cast<Words2>(flags);
-  uint64_t low = halves[0] & halfRange(from < 8 ? from : 8, to < 8 ? to : 8);
-  uint64_t high = halves[1] & halfRange(from > 8 ? from - 8 : 0, to > 8 ? to - 8 : 0);
-  for (; low != 0; low &= low - 1) {
-    if (!visit(base + static_cast<size_t>(std::countr_zero(low)) / 8)) return false;
-  }
-  for (; high != 0; high &= high - 1) {
-    if (!visit(base + 8 + static_cast<size_t>(std::countr_zero(high)) / 8)) return false;
+// The bits [from, to) of a block's mask (0 <= from, to <= 16; none when
+// from >= to).
+inline uint32_t bitRange(size_t from, size_t to) {
+  if (from >= to) return 0;
+  return ((uint32_t{1} << to) - 1) & ~((uint32_t{1} << from) - 1);
+}
+
+// Visits the hits of `mask` as positions base + k; false once visit says
+// stop.
+template <typename Visit>
+[[gnu::always_inline]] inline bool visitMask(uint32_t mask, size_t base, Visit& visit) {
+  for (; mask != 0; mask &= mask - 1) {
+    if (!visit(base + static_cast<size_t>(std::countr_zero(mask)))) return false;
   }
   return true;
 }
@@ -66,7 +75,9 @@ template <typename Flags, typename Visit>
 //   [](const char* p) { return (loadBytes16(p) == 'G') & (loadBytes16(p + 1) == 'E'); }  Extra 1
 template <size_t Extra = 0, typename Match, typename Visit>
 void forEachHit(std::string_view text, size_t from, Match match, Visit visit) {
-  using byte_scan_detail::visitFlags;
+  using byte_scan_detail::bitRange;
+  using byte_scan_detail::maskOf;
+  using byte_scan_detail::visitMask;
   const char* const s = text.data();
   const size_t n = text.size();
   if (n < Extra + 1 || from >= n - Extra) return;
@@ -74,17 +85,16 @@ void forEachHit(std::string_view text, size_t from, Match match, Visit visit) {
   if (n < 16 + Extra) {
     char padded[16 + Extra] = {};
     std::memcpy(padded, s, n);
-    visitFlags(match(padded), 0, from, end, visit);
+    visitMask(maskOf(match(padded)) & bitRange(from, end), 0, visit);
     return;
   }
   size_t i = from;
   for (; i + 16 <= end; i += 16) {
-    const auto flags = match(s + i);
-    const auto halves = reinterpret_cast<Words2>(flags);
-    if ((halves[0] | halves[1]) != 0 && !visitFlags(flags, i, 0, 16, visit)) return;
+    const uint32_t mask = maskOf(match(s + i));
+    if (mask != 0 && !visitMask(mask, i, visit)) return;
   }
   // The last block ends at `end`; its bytes before i were looked at.
-  if (i < end) visitFlags(match(s + end - 16), end - 16, i - (end - 16), 16, visit);
+  if (i < end) visitMask(maskOf(match(s + end - 16)) & bitRange(i - (end - 16), 16), end - 16, visit);
 }
 
 }  // namespace ornix

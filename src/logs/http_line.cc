@@ -1,11 +1,13 @@
 #include "logs/http_line.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "base/ascii.h"
+#include "base/text_words.h"
 #include "logs/byte_scan.h"
 #include "logs/timestamp.h"
 
@@ -30,6 +32,29 @@ namespace {
   return true;
 }
 
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+
+// The digits that start the text [p, end), counted up to 8, from one word:
+// each byte that is no digit gets its high bit (no carry crosses a byte).
+size_t leadingDigits(const char* p, const char* end) {
+  const size_t available = static_cast<size_t>(end - p);
+  if (available == 0) return 0;
+  const uint64_t word = available >= 8 ? loadWord(p) : loadPartialWord(p, available);
+  const uint64_t low7 = word & (kOnes * 0x7f);
+  const uint64_t other = (word | (low7 + kOnes * 0x46) | ~(low7 + kOnes * 0x50)) & (kOnes * 0x80);
+  return other == 0 ? 8 : static_cast<size_t>(std::countr_zero(other)) / 8;
+}
+
+// The value of the 1 to 7 digits at p: moved to the top of a word (the
+// bytes below read as leading zeros), then pairs, fours and eights summed.
+uint64_t digitsValue(const char* p, size_t count) {
+  uint64_t value = (loadPartialWord(p, count) - kOnes * '0') << (8 * (8 - count));
+  value = value * 10 + (value >> 8);
+  return (((value & 0x000000ff000000ffULL) * 0x000f424000000064ULL) +
+          (((value >> 16) & 0x000000ff000000ffULL) * 0x0000271000000001ULL)) >>
+         32;
+}
+
 // "%LG" at p: white space, then the longest number strtold would take.
 // `whole` gets the amount as a whole number when it is one within 64 bits;
 // otherwise `isWhole` becomes false.
@@ -37,11 +62,18 @@ bool readAmount(const char* p, const char* end, long double& value, int64_t& who
                 bool& isWhole) {
   while (p < end && isAsciiSpace(*p)) ++p;
   // A plain run of up to 19 digits is exact in a uint64 and in a long
-  // double alike: the common case needs no strtold.
+  // double alike: the common case needs no strtold. Up to seven digits are
+  // read as one word.
   const char* d = p;
   uint64_t whole = 0;
-  while (d < end && isAsciiDigit(*d) && d - p < 19) {
-    whole = whole * 10 + static_cast<uint64_t>(*d++ - '0');
+  const size_t count = leadingDigits(p, end);
+  if (count < 8) {
+    whole = count == 0 ? 0 : digitsValue(p, count);
+    d = p + count;
+  } else {
+    while (d < end && isAsciiDigit(*d) && d - p < 19) {
+      whole = whole * 10 + static_cast<uint64_t>(*d++ - '0');
+    }
   }
   if (d > p) {
     const bool continues = d < end && (isAsciiDigit(*d) || *d == '.' || *d == 'e' || *d == 'E' ||
@@ -56,7 +88,13 @@ bool readAmount(const char* p, const char* end, long double& value, int64_t& who
       return true;
     }
   }
-  if (p == end) return false;
+  // strtold takes nothing that does not start, after a sign, with a digit,
+  // a "." or the "inf" or "nan" of its words: a "-" for no bytes, as many
+  // lines carry, is refused here.
+  const char* first = p < end && (*p == '+' || *p == '-') ? p + 1 : p;
+  if (first == end) return false;
+  const char letter = foldAscii(*first);
+  if (!isAsciiDigit(*first) && *first != '.' && letter != 'i' && letter != 'n') return false;
   if (!readAmountSlow(p, end, value)) return false;
   // Signs, exponents, hex: whole all the same when the value is.
   constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
@@ -134,8 +172,9 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
   if (open == nullptr) return HttpLineResult::kNoBracket;
   const size_t i = static_cast<size_t>(static_cast<const char*>(open) - s);
   const std::string_view text(s, n);
-  const Request request = findRequest(text, separatorPlaces(entry.line, i));
-  blankSeparators(entry.line, i, entry.blanked);
+  const SeparatorPlaces separators = separatorPlaces(entry.line, i);
+  const Request request = findRequest(text, separators);
+  blankSeparators(entry.line, separators, entry.blanked);
 
   size_t tokenStart = 0;
   while (tokenStart < n && isAsciiSpace(s[tokenStart])) ++tokenStart;
@@ -162,13 +201,12 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
     entry.loginName.clear();
   }
 
-  if (!decodeTimestamp(entry.line, i, currentYear, entry)) return HttpLineResult::kBadData;
+  if (!decodeBlankedTimestamp(entry.line, i, currentYear, entry)) return HttpLineResult::kBadData;
 
   // An HTTP line carries one amount, received or sent; with none it is 0.
   entry.amountsWhole = true;
-  const size_t lastBlank = text.rfind(' ');
-  if (lastBlank != std::string_view::npos) {
-    readAmount(s + lastBlank, s + n, request.post ? entry.sent : entry.received,
+  if (const char* lastBlank = findLastByte(s, n, ' ')) {
+    readAmount(lastBlank, s + n, request.post ? entry.sent : entry.received,
                request.post ? entry.whole.sent : entry.whole.received, entry.amountsWhole);
   }
   if (request.post) return HttpLineResult::kOk;  // a POST line leaves the site alone

@@ -5,6 +5,7 @@
 
 #include "base/ascii.h"
 #include "base/date_time.h"
+#include "base/text_words.h"
 #include "base/whole_number.h"
 
 namespace ornix {
@@ -99,36 +100,45 @@ void dateKey(const char* p, uint64_t& head, uint32_t& tail) {
 }
 
 enum class FixedStamp {
-  kNo,          // not the fixed layout: the general reading decides
-  kRead,        // read at the fixed offsets
-  kCachedDate,  // read, and the date is the cached one (its day count holds)
+  kNo,           // not the fixed layout: the general reading decides
+  kRead,         // read at the fixed offsets
+  kCachedDate,   // read, and the date is the cached one (its day count holds)
+  kCachedClock,  // the date and the clock are the cached ones (the date-time holds)
 };
 
 // The stamp as the logs write it, "[DD Mon YYYY HH:MM:SS" after blanking,
 // read at its fixed offsets. It gives exactly what the general reading
 // gives, and declines (kNo) whenever the text differs in any way; the month
-// word must be one of the twelve, since a name has no white space. A date
-// whose bytes equal the cached date's was checked when it was cached.
+// word must be one of the twelve, since a name has no white space. A date,
+// or a date and clock, whose bytes equal the cached ones were checked when
+// they were cached.
 FixedStamp readFixedStamp(const char* p, const char* end, const StampDateCache& cache,
                           Stamp& s) {
   if (end - p < 22) return FixedStamp::kNo;
+  if (p[0] != '[' || p[3] != ' ' || p[7] != ' ' || p[12] != ' ' || isAsciiDigit(p[21])) {
+    return FixedStamp::kNo;
+  }
+  uint64_t head;
+  uint32_t tail;
+  dateKey(p, head, tail);
+  const bool cachedDate = cache.valid && head == cache.head && tail == cache.tail;
+  if (cachedDate && cache.clockValid && loadWord(p + 13) == cache.clock) {
+    s = Stamp{cache.day, cache.month, cache.year, cache.hour, cache.minute, cache.second};
+    return FixedStamp::kCachedClock;
+  }
   const auto digits = [p](int from, int count) {
     for (int k = from; k < from + count; ++k) {
       if (!isAsciiDigit(p[k])) return false;
     }
     return true;
   };
-  if (p[0] != '[' || p[3] != ' ' || p[7] != ' ' || p[12] != ' ' || !digits(13, 2) ||
-      p[15] != ':' || !digits(16, 2) || p[18] != ':' || !digits(19, 2) || isAsciiDigit(p[21])) {
+  if (!digits(13, 2) || p[15] != ':' || !digits(16, 2) || p[18] != ':' || !digits(19, 2)) {
     return FixedStamp::kNo;
   }
   s.hour = twoDigits(p + 13);
   s.minute = twoDigits(p + 16);
   s.second = twoDigits(p + 19);
-  uint64_t head;
-  uint32_t tail;
-  dateKey(p, head, tail);
-  if (cache.valid && head == cache.head && tail == cache.tail) {
+  if (cachedDate) {
     s.day = cache.day;
     s.month = cache.month;
     s.year = cache.year;
@@ -142,7 +152,8 @@ FixedStamp readFixedStamp(const char* p, const char* end, const StampDateCache& 
   return FixedStamp::kRead;
 }
 
-// Caches the date of the fixed stamp at p, which converted directly.
+// Caches the date of the fixed stamp at p, which converted directly; the
+// clock cached with the last date no longer holds.
 void rememberDate(const char* p, const Stamp& s, StampDateCache& cache) {
   dateKey(p, cache.head, cache.tail);
   cache.day = s.day;
@@ -150,6 +161,18 @@ void rememberDate(const char* p, const Stamp& s, StampDateCache& cache) {
   cache.year = s.year;
   cache.days = encodeDate(s.year, s.month, s.day);
   cache.valid = true;
+  cache.clockValid = false;
+}
+
+// Caches the clock of the fixed stamp at p, whose date is the cached one
+// and whose date-time `time` converted directly.
+void rememberClock(const char* p, const Stamp& s, double time, StampDateCache& cache) {
+  cache.clock = loadWord(p + 13);
+  cache.hour = s.hour;
+  cache.minute = s.minute;
+  cache.second = s.second;
+  cache.time = time;
+  cache.clockValid = true;
 }
 
 // The general reading of "[%d %s %d %d:%d:%d": parts are stored as they are
@@ -201,9 +224,14 @@ int32_t monthdecode(std::string_view word) {
 }
 
 bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogEntry& entry) {
+  if (bracket < line.size()) blankSeparators(line, bracket, entry.blanked);
+  return decodeBlankedTimestamp(line, bracket, currentYear, entry);
+}
+
+bool decodeBlankedTimestamp(std::span<char> line, size_t bracket, int currentYear,
+                            LogEntry& entry) {
   entry.tag.clear();
   if (bracket >= line.size()) return false;
-  blankSeparators(line, bracket, entry.blanked);
   const char* const p = line.data() + bracket;
   const char* const end = line.data() + line.size();
   FormatReader in(p, end);
@@ -223,12 +251,17 @@ bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogE
   std::string_view tag;
   if (in.literal(']') && in.word(tag)) entry.tag = tag;
   double time = 0;
-  if (fixed == FixedStamp::kCachedDate && plainTime(s)) {
-    time = encodeDateTimeOfDays(entry.dateCache.days, s.hour, s.minute, s.second, 0);
+  StampDateCache& cache = entry.dateCache;
+  if (fixed == FixedStamp::kCachedClock) {
+    time = cache.time;
+  } else if (fixed == FixedStamp::kCachedDate && plainTime(s)) {
+    time = encodeDateTimeOfDays(cache.days, s.hour, s.minute, s.second, 0);
+    rememberClock(p, s, time, cache);
   } else {
     if (!convert(s, currentYear, time)) return false;
     if (fixed == FixedStamp::kRead && plainDate(s) && plainTime(s)) {
-      rememberDate(p, s, entry.dateCache);
+      rememberDate(p, s, cache);
+      rememberClock(p, s, time, cache);
     }
   }
   entry.time = time;

@@ -33,16 +33,20 @@ struct SeparatorPlaces {
 inline SeparatorPlaces separatorPlaces(std::span<const char> line, size_t bracket) {
   size_t text = line.size();
   if (text > 0 && line[text - 1] == '\n') --text;
+  if (bracket < text && text - bracket > 12) {  // the usual line: all three on its text
+    return SeparatorPlaces{{bracket + 3, bracket + 7, bracket + 12}};
+  }
   const auto place = [&](size_t offset) {
     return bracket < text && offset < text - bracket ? bracket + offset : SIZE_MAX;
   };
   return SeparatorPlaces{{place(3), place(7), place(12)}};
 }
 
-// Overwrites those separators with blanks, noting in `blanked` each byte it
-// changes and what stood there.
-inline void blankSeparators(std::span<char> line, size_t bracket, BlankedBytes& blanked) {
-  for (const size_t place : separatorPlaces(line, bracket).at) {
+// Overwrites those separators (`places`, of this line) with blanks, noting
+// in `blanked` each byte it changes and what stood there.
+inline void blankSeparators(std::span<char> line, const SeparatorPlaces& places,
+                            BlankedBytes& blanked) {
+  for (const size_t place : places.at) {
     if (place == SIZE_MAX || line[place] == ' ') continue;
     if (blanked.count < 3) {
       blanked.at[blanked.count] = static_cast<uint16_t>(place);
@@ -51,6 +55,9 @@ inline void blankSeparators(std::span<char> line, size_t bracket, BlankedBytes& 
     }
     line[place] = ' ';
   }
+}
+inline void blankSeparators(std::span<char> line, size_t bracket, BlankedBytes& blanked) {
+  blankSeparators(line, separatorPlaces(line, bracket), blanked);
 }
 
 // Decodes the timestamp whose "[" is at `line[bracket]`: blanks the
@@ -64,6 +71,9 @@ inline void blankSeparators(std::span<char> line, size_t bracket, BlankedBytes& 
 // overflows, or they form no valid date and time; entry.time then keeps its
 // previous value. A `bracket` past the line is bad data.
 bool decodeTimestamp(std::span<char> line, size_t bracket, int currentYear, LogEntry& entry);
+// The same for a line whose separators the caller has blanked already.
+bool decodeBlankedTimestamp(std::span<char> line, size_t bracket, int currentYear,
+                            LogEntry& entry);
 
 // The period test: begin <= time <= end, both ends included.
 inline bool inPeriod(double time, double begin, double end) { return begin <= time && time <= end; }

@@ -175,6 +175,16 @@ TEST(TimestampTest, LinesInARowGiveTheirOwnValues) {
       {"[29/Feb/2000:10:00:00]", true, 2000, 2, 29, 10, 0, 0},
       {"[29/Feb/2001:10:00:00]", false},
       {"[29/Feb/2000:10:00:01]", true, 2000, 2, 29, 10, 0, 1},
+      // The clock of a second is remembered with its date.
+      {"[29/Feb/2000:10:00:01 +0100]", true, 2000, 2, 29, 10, 0, 1},  // the same second again
+      {"[01/Mar/2000:10:00:01]", true, 2000, 3, 1, 10, 0, 1},  // the same clock, another date
+      {"[01/Mar/2000:10:00:012]", true, 2000, 3, 1, 10, 0, 12},  // the same bytes and a digit
+      {"[01/Mar/2000:10:00:01]", true, 2000, 3, 1, 10, 0, 1},
+      {"[01/Mar/2000:24:00:01]", false},
+      {"[01/Mar/2000:10:00:01]", true, 2000, 3, 1, 10, 0, 1},  // after a bad line
+      {"[01/Mar/0099:10:00:01]", true, 99, 3, 1, 10, 0, 1},      // 1999, read through the text
+      {"[01/Mar/2000:10:00:01]", true, 2000, 3, 1, 10, 0, 1},
+      {"[01/Mar/2000 10:00:01]", true, 2000, 3, 1, 10, 0, 1},  // a blank before the clock
   };
   LogEntry entry;
   entry.time = -1;

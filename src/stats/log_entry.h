@@ -15,9 +15,11 @@
 namespace ornix {
 
 // The date of the last timestamp converted by its fixed layout: the raw
-// bytes of its day, month word and year, its parts and its day count.
-// Consecutive lines mostly share their date, so the decoder converts a date
-// once. Kept and read by the timestamp decoder alone.
+// bytes of its day, month word and year, its parts and its day count; and
+// the clock of that stamp on that date: the bytes of "HH:MM:SS", its parts
+// and the whole date-time. Consecutive lines mostly share their date, and
+// many their second, so the decoder converts a date once and a second once.
+// Kept and read by the timestamp decoder alone.
 struct StampDateCache {
   uint64_t head = 0;  // the bytes of the day and the month word
   uint32_t tail = 0;  // the bytes of the year
@@ -26,6 +28,12 @@ struct StampDateCache {
   int32_t year = 0;
   int32_t days = 0;  // encodeDate of the date
   bool valid = false;
+  bool clockValid = false;  // the clock below is of the date above
+  uint64_t clock = 0;       // the bytes of "HH:MM:SS"
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t second = 0;
+  double time = 0;  // the date-time of the date and the clock
 };
 
 // The bytes of the current line that the timestamp decoder blanked in place
