@@ -46,6 +46,10 @@ struct StoreLink {
   int64_t wholeReceived = 0;
   int64_t wholeSent = 0;
   bool sums80 = false;
+  // Groups: 1 + the index of the group's own table of running site sums
+  // (a group files nearly every site); 0: the record's sums are kept with
+  // the sites.
+  uint32_t siteSums = 0;
 };
 
 struct ClientStat : TrafficAmounts {

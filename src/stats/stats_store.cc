@@ -92,7 +92,7 @@ void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, Error
   const SiteIds ids = siteIds(entry.site.view());
   const uint32_t folded = ids.folded;
   bool inserted = false;
-  int64_t& total = visitorsOfSite[folded].findOrInsert(record.storeLink.id, inserted);
+  int64_t& total = siteSum(record, folded, inserted);
   if (inserted) record.sites.push_back(SiteVisit{ids.site, 0});
   const int64_t bytes = truncatedBytes(entry.received);
   total = saturatingSum(total, bytes);
@@ -252,7 +252,7 @@ StatsStore::StatsStore(const GroupMap& groups) : impl_(std::make_unique<Impl>())
   for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
     const GroupMap::List& map = list == ClientList::kUsers ? groups.users : groups.computers;
     for (uint32_t g = 0; g < map.groups; ++g) {
-      impl_->groupList(list).groups.push_back(&impl_->newRecord(impl_->groupRecords));
+      impl_->groupList(list).groups.push_back(&impl_->newGroup());
     }
   }
 }
@@ -260,7 +260,7 @@ StatsStore::StatsStore(const GroupMap& groups) : impl_(std::make_unique<Impl>())
 StatsStore::~StatsStore() = default;
 
 GroupStat& StatsStore::addGroup(ClientList list, std::string_view name) {
-  GroupStat& group = impl_->newRecord(impl_->groupRecords);
+  GroupStat& group = impl_->newGroup();
   group.name = name;
   impl_->groupList(list).groups.push_back(&group);
   return group;
@@ -384,7 +384,7 @@ std::string_view StatsStore::siteText(uint32_t site) const {
 
 void StatsStore::Impl::settleSiteBytes(ClientStat& record) const {
   for (SiteVisit& visit : record.sites) {
-    const int64_t* sum = visitorsOfSite[foldedSites[visit.site]].find(record.storeLink.id);
+    const int64_t* sum = findSiteSum(record, foldedSites[visit.site]);
     visit.bytes = sum != nullptr ? *sum : 0;
   }
 }

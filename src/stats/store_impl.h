@@ -111,6 +111,16 @@ struct StatsStore::Impl {
   bool haveLastSite = false;
   // By folded site id: the records that filed it, each with its byte sum.
   std::vector<IdMap> visitorsOfSite;
+  // A group's running sum of one site, and whether it filed the site.
+  struct GroupSiteSum {
+    int64_t sum = 0;
+    bool filed = false;
+  };
+  // Each group's running sums by folded site id (StoreLink::siteSums). A
+  // group reaches most sites, so an array by site takes less room than its
+  // cells in the tables by site, and the few groups' arrays stay in the
+  // cache where those cells would not.
+  std::vector<std::vector<GroupSiteSum>> groupSiteSums;
 
   // The traffic series (countSeries): a side table by record id, so that a
   // store that counts none holds nothing per record. Id 0 is no record's
@@ -140,6 +150,43 @@ struct StatsStore::Impl {
     ClientStat& record = into.emplace_back();
     record.storeLink.id = nextId++;
     return record;
+  }
+  ClientStat& newGroup() {
+    ClientStat& group = newRecord(groupRecords);
+    groupSiteSums.emplace_back();
+    group.storeLink.siteSums = static_cast<uint32_t>(groupSiteSums.size());
+    return group;
+  }
+
+  // The running byte sum of `record` for the folded site `folded`, made 0
+  // when the record had not filed it; `inserted` says which. Valid until
+  // the next call. A group's table is only read or written, never grown,
+  // while its size covers every folded site (readyForSites).
+  int64_t& siteSum(const ClientStat& record, uint32_t folded, bool& inserted) {
+    if (const uint32_t sums = record.storeLink.siteSums) {
+      std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
+      if (folded >= table.size()) table.resize(std::max<size_t>(folded + 1, table.size() * 2));
+      GroupSiteSum& cell = table[folded];
+      inserted = !cell.filed;
+      cell.filed = true;
+      return cell.sum;
+    }
+    return visitorsOfSite[folded].findOrInsert(record.storeLink.id, inserted);
+  }
+  // The running sum, or nullptr when the record never filed the site.
+  const int64_t* findSiteSum(const ClientStat& record, uint32_t folded) const {
+    if (const uint32_t sums = record.storeLink.siteSums) {
+      const std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
+      return folded < table.size() && table[folded].filed ? &table[folded].sum : nullptr;
+    }
+    return visitorsOfSite[folded].find(record.storeLink.id);
+  }
+  // Sizes every group's table for every folded site known, so that threads
+  // may each write the sums of sites of their own.
+  void readyForSites() {
+    for (std::vector<GroupSiteSum>& table : groupSiteSums) {
+      if (table.size() < visitorsOfSite.size()) table.resize(visitorsOfSite.size());
+    }
   }
 
   SiteIds siteIds(std::string_view text);

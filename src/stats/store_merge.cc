@@ -74,13 +74,14 @@ void StatsStore::readyToMerge() {
   store.forEachInMergeOrder([&](const ClientStat& record) {
     for (uint32_t v = 0; v < record.sites.size(); ++v) {
       const uint32_t folded = store.foldedSites[record.sites[v].site];
-      const int64_t* sum = store.visitorsOfSite[folded].find(record.storeLink.id);
+      const int64_t* sum = store.findSiteSum(record, folded);
       store.bySite[next[folded]++] = Impl::SiteVisitor{ordinal, v, sum != nullptr ? *sum : 0};
     }
     ++ordinal;
   });
   // The running sums are in bySite now; a merge reads nothing else of them.
   std::vector<IdMap>().swap(store.visitorsOfSite);
+  std::vector<std::vector<Impl::GroupSiteSum>>().swap(store.groupSiteSums);
 }
 
 GroupMap StatsStore::groupMap() const {
@@ -142,11 +143,10 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
   }
   // Where each record's visits begin in one numbering of all of them.
   std::vector<size_t> firstVisit(records.size() + 1, 0);
-  std::vector<uint32_t> intoIds(records.size());
   for (size_t r = 0; r < records.size(); ++r) {
     firstVisit[r + 1] = firstVisit[r] + records[r].from->sites.size();
-    intoIds[r] = records[r].into->storeLink.id;
   }
+  readyForSites();
   const int parts = helpersFor(firstVisit.back(), threads);
   // One byte per visit: each is written by one part alone.
   std::vector<uint8_t> isNew(firstVisit.back(), 0);
@@ -154,11 +154,10 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
     for (size_t f = 0; f < foldedHere.size(); ++f) {
       const uint32_t folded = foldedHere[f];
       if (static_cast<int>(folded % parts) != part) continue;
-      IdMap& visitors = visitorsOfSite[folded];
       for (size_t i = partial.bySiteStart[f]; i < partial.bySiteStart[f + 1]; ++i) {
         const SiteVisitor& visit = partial.bySite[i];
         bool inserted = false;
-        int64_t& total = visitors.findOrInsert(intoIds[visit.record], inserted);
+        int64_t& total = siteSum(*records[visit.record].into, folded, inserted);
         total = saturatingSum(total, visit.bytes);
         isNew[firstVisit[visit.record] + visit.visit] = inserted;
       }
