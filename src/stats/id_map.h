@@ -35,6 +35,20 @@ class IdMap {
     return findOrInsert(id, inserted);
   }
 
+  // Starts loading the cell where findOrInsert(id) looks first, so that the
+  // cache misses of several lookups overlap. Changes nothing. Always inline:
+  // a function of prefetches alone counts as pure to the compiler, and a
+  // call of it whose result nobody uses is dropped.
+  [[gnu::always_inline]] void prefetch(uint32_t id) const {
+    if (capacity_ == 0) return;
+    const Cell* cells = cells_.get();
+    if (dense_) {
+      if (id < capacity_) __builtin_prefetch(cells + id, 1);
+      return;
+    }
+    __builtin_prefetch(cells + firstSlot(id), 1);
+  }
+
   // The sum of `id`, or nullptr when it never filed the site.
   const int64_t* find(uint32_t id) const {
     if (capacity_ == 0) return nullptr;
@@ -59,9 +73,11 @@ class IdMap {
     if (id > largest_) largest_ = id;
   }
 
+  uint32_t firstSlot(uint32_t id) const { return (id * 0x9e3779b1u) >> 7 & (capacity_ - 1); }
+
   Cell& findSlot(uint32_t id) {
     const uint32_t mask = capacity_ - 1;
-    for (uint32_t i = (id * 0x9e3779b1u) >> 7 & mask;; i = (i + 1) & mask) {
+    for (uint32_t i = firstSlot(id);; i = (i + 1) & mask) {
       if (cells_[i].id == id || cells_[i].id == 0) return cells_[i];
     }
   }

@@ -90,15 +90,27 @@ SiteIds StatsStore::Impl::siteIds(std::string_view text) {
 
 void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors) {
   const SiteIds ids = siteIds(entry.site.view());
-  const uint32_t folded = ids.folded;
-  bool inserted = false;
-  int64_t& total = siteSum(record, folded, inserted);
-  if (inserted) record.sites.push_back(SiteVisit{ids.site, 0});
   const int64_t bytes = truncatedBytes(entry.received);
-  total = saturatingSum(total, bytes);
   if (static_cast<long double>(bytes) != entry.received) {
     reportConvertingError(entry, bytes, errors);
   }
+  if (filingsOnTheWay == kFilingsOnTheWay) {
+    const Filing oldest = filings[firstFiling];
+    firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
+    --filingsOnTheWay;
+    file(oldest);
+  }
+  prefetchSiteSum(record, ids.folded);
+  filings[(firstFiling + filingsOnTheWay) % kFilingsOnTheWay] =
+      Filing{&record, ids.folded, ids.site, bytes};
+  ++filingsOnTheWay;
+}
+
+void StatsStore::Impl::file(const Filing& filing) {
+  bool inserted = false;
+  int64_t& total = siteSum(*filing.record, filing.folded, inserted);
+  if (inserted) filing.record->sites.push_back(SiteVisit{filing.site, 0});
+  total = saturatingSum(total, filing.bytes);
 }
 
 [[gnu::noinline]] void sumIn80Bits(ClientStat& record) {
@@ -370,10 +382,22 @@ bool StatsStore::countsFit(std::string_view key, ClientList list, const LogEntry
   return countsFitIn(*group, entry);
 }
 
-const std::deque<ClientStat>& StatsStore::computers() const { return impl_->computers.records; }
-const std::deque<ClientStat>& StatsStore::users() const { return impl_->users.records; }
-const std::vector<GroupStat*>& StatsStore::userGroups() const { return impl_->userGroups.groups; }
+// The filings on their way are done before anyone looks at a record; once
+// done (finishScans), readers on several threads find none and change nothing.
+const std::deque<ClientStat>& StatsStore::computers() const {
+  impl_->drainFilings();
+  return impl_->computers.records;
+}
+const std::deque<ClientStat>& StatsStore::users() const {
+  impl_->drainFilings();
+  return impl_->users.records;
+}
+const std::vector<GroupStat*>& StatsStore::userGroups() const {
+  impl_->drainFilings();
+  return impl_->userGroups.groups;
+}
 const std::vector<GroupStat*>& StatsStore::computerGroups() const {
+  impl_->drainFilings();
   return impl_->computerGroups.groups;
 }
 
@@ -390,6 +414,7 @@ void StatsStore::Impl::settleSiteBytes(ClientStat& record) const {
 }
 
 void StatsStore::sortGroupMembers(SortOrder sortOrder) {
+  impl_->drainFilings();
   for (GroupList* list : {&impl_->userGroups, &impl_->computerGroups}) {
     for (GroupStat* group : list->groups) {
       std::vector<ClientStat*>& members = group->members;

@@ -181,6 +181,41 @@ struct StatsStore::Impl {
     }
     return visitorsOfSite[folded].find(record.storeLink.id);
   }
+  // Starts loading the cell of siteSum(record, folded). Changes nothing
+  // (always inline, as IdMap::prefetch).
+  [[gnu::always_inline]] void prefetchSiteSum(const ClientStat& record, uint32_t folded) const {
+    if (const uint32_t sums = record.storeLink.siteSums) {
+      const std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
+      if (folded < table.size()) __builtin_prefetch(&table[folded], 1);
+      return;
+    }
+    visitorsOfSite[folded].prefetch(record.storeLink.id);
+  }
+
+  // Site filings on their way (fileSite): each waits for a few later ones,
+  // so that the cache miss on its cell overlaps the work of the lines in
+  // between, then is done in the order they came; nothing reads a sum or a
+  // record's sites before drainFilings.
+  struct Filing {
+    ClientStat* record;
+    uint32_t folded;
+    uint32_t site;
+    int64_t bytes;
+  };
+  static constexpr uint32_t kFilingsOnTheWay = 8;  // a power of two
+  Filing filings[kFilingsOnTheWay];
+  uint32_t firstFiling = 0;
+  uint32_t filingsOnTheWay = 0;
+  void file(const Filing& filing);
+  void drainFilings() {
+    while (filingsOnTheWay > 0) {
+      const Filing filing = filings[firstFiling];
+      firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
+      --filingsOnTheWay;
+      file(filing);
+    }
+  }
+
   // Sizes every group's table for every folded site known, so that threads
   // may each write the sums of sites of their own.
   void readyForSites() {

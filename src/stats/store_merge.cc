@@ -47,6 +47,7 @@ int helpersFor(size_t visits, int threads) {
 }  // namespace
 
 void StatsStore::finishScans(int threads) {
+  impl_->drainFilings();
   const int parts = helpersFor(siteVisits(), threads);
   onThreads(parts, [&](int part) {
     // Every parts-th record is this part's.
@@ -61,6 +62,7 @@ void StatsStore::finishScans(int threads) {
 
 void StatsStore::readyToMerge() {
   Impl& store = *impl_;
+  store.drainFilings();
   // A counting sort of the visits on their folded site.
   std::vector<size_t>& start = store.bySiteStart;
   start.assign(store.visitorsOfSite.size() + 1, 0);
@@ -103,6 +105,7 @@ GroupMap StatsStore::groupMap() const {
 }
 
 size_t StatsStore::siteVisits() const {
+  impl_->drainFilings();
   size_t visits = 0;
   impl_->forEachRecord([&](const ClientStat& record) { visits += record.sites.size(); });
   return visits;
@@ -178,6 +181,8 @@ void StatsStore::mergePartial(const StatsStore& partialStore, int threads) {
   Impl& run = *impl_;
   const Impl& partial = *partialStore.impl_;
   assert(partial.partialGroups != nullptr && run.partialGroups == nullptr);
+  assert(partial.filingsOnTheWay == 0);  // readyToMerge drained them
+  run.drainFilings();
   std::vector<Impl::Merged> merged;
   for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
     RecordList& records = run.recordList(list);
