@@ -107,10 +107,9 @@ void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, Error
 }
 
 void StatsStore::Impl::file(const Filing& filing) {
-  bool inserted = false;
-  int64_t& total = siteSum(*filing.record, filing.folded, inserted);
-  if (inserted) filing.record->sites.push_back(SiteVisit{filing.site, 0});
-  total = saturatingSum(total, filing.bytes);
+  if (addSiteSum(*filing.record, filing.folded, filing.bytes)) {
+    filing.record->sites.push_back(SiteVisit{filing.site, 0});
+  }
 }
 
 [[gnu::noinline]] void sumIn80Bits(ClientStat& record) {
@@ -408,8 +407,7 @@ std::string_view StatsStore::siteText(uint32_t site) const {
 
 void StatsStore::Impl::settleSiteBytes(ClientStat& record) const {
   for (SiteVisit& visit : record.sites) {
-    const int64_t* sum = findSiteSum(record, foldedSites[visit.site]);
-    visit.bytes = sum != nullptr ? *sum : 0;
+    visit.bytes = findSiteSum(record, foldedSites[visit.site]).value_or(0);
   }
 }
 

@@ -73,13 +73,6 @@ struct SiteIds {
   uint32_t folded = 0;
 };
 
-// a + b, held at the 64-bit range where the sum would leave it.
-inline int64_t saturatingSum(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? INT64_MAX : INT64_MIN;
-}
-
 // Adding a zero changes no counter (a -0 amount counts as 0, so that no
 // counter ever holds -0 and skipping is exact).
 inline void addBytes(long double& to, const long double& from) {
@@ -158,30 +151,33 @@ struct StatsStore::Impl {
     return group;
   }
 
-  // The running byte sum of `record` for the folded site `folded`, made 0
-  // when the record had not filed it; `inserted` says which. Valid until
-  // the next call. A group's table is only read or written, never grown,
-  // while its size covers every folded site (readyForSites).
-  int64_t& siteSum(const ClientStat& record, uint32_t folded, bool& inserted) {
+  // Adds `bytes` to the running byte sum of `record` for the folded site
+  // `folded` (held at the 64-bit range), which starts at 0 when the record
+  // had not filed the site; returns whether it had not. A group's table is
+  // only read or written, never grown, while its size covers every folded
+  // site (readyForSites).
+  bool addSiteSum(const ClientStat& record, uint32_t folded, int64_t bytes) {
     if (const uint32_t sums = record.storeLink.siteSums) {
       std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
       if (folded >= table.size()) table.resize(std::max<size_t>(folded + 1, table.size() * 2));
       GroupSiteSum& cell = table[folded];
-      inserted = !cell.filed;
+      const bool inserted = !cell.filed;
       cell.filed = true;
-      return cell.sum;
+      cell.sum = saturatingSum(cell.sum, bytes);
+      return inserted;
     }
-    return visitorsOfSite[folded].findOrInsert(record.storeLink.id, inserted);
+    return visitorsOfSite[folded].add(record.storeLink.id, bytes);
   }
-  // The running sum, or nullptr when the record never filed the site.
-  const int64_t* findSiteSum(const ClientStat& record, uint32_t folded) const {
+  // The running sum, or nothing when the record never filed the site.
+  std::optional<int64_t> findSiteSum(const ClientStat& record, uint32_t folded) const {
     if (const uint32_t sums = record.storeLink.siteSums) {
       const std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
-      return folded < table.size() && table[folded].filed ? &table[folded].sum : nullptr;
+      if (folded < table.size() && table[folded].filed) return table[folded].sum;
+      return std::nullopt;
     }
     return visitorsOfSite[folded].find(record.storeLink.id);
   }
-  // Starts loading the cell of siteSum(record, folded). Changes nothing
+  // Starts loading the cell of addSiteSum(record, folded). Changes nothing
   // (always inline, as IdMap::prefetch).
   [[gnu::always_inline]] void prefetchSiteSum(const ClientStat& record, uint32_t folded) const {
     if (const uint32_t sums = record.storeLink.siteSums) {

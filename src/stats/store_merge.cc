@@ -76,8 +76,8 @@ void StatsStore::readyToMerge() {
   store.forEachInMergeOrder([&](const ClientStat& record) {
     for (uint32_t v = 0; v < record.sites.size(); ++v) {
       const uint32_t folded = store.foldedSites[record.sites[v].site];
-      const int64_t* sum = store.findSiteSum(record, folded);
-      store.bySite[next[folded]++] = Impl::SiteVisitor{ordinal, v, sum != nullptr ? *sum : 0};
+      store.bySite[next[folded]++] =
+          Impl::SiteVisitor{ordinal, v, store.findSiteSum(record, folded).value_or(0)};
     }
     ++ordinal;
   });
@@ -159,10 +159,8 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
       if (static_cast<int>(folded % parts) != part) continue;
       for (size_t i = partial.bySiteStart[f]; i < partial.bySiteStart[f + 1]; ++i) {
         const SiteVisitor& visit = partial.bySite[i];
-        bool inserted = false;
-        int64_t& total = siteSum(*records[visit.record].into, folded, inserted);
-        total = saturatingSum(total, visit.bytes);
-        isNew[firstVisit[visit.record] + visit.visit] = inserted;
+        isNew[firstVisit[visit.record] + visit.visit] =
+            addSiteSum(*records[visit.record].into, folded, visit.bytes);
       }
     }
   });
