@@ -101,6 +101,10 @@ void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, Error
     file(oldest);
   }
   prefetchSiteSum(record, ids.folded);
+  // And where the record's next new site goes: on uniform traffic most
+  // filings are a record's first visit of the site. (A prefetch never
+  // faults, past the end or not.)
+  __builtin_prefetch(record.sites.data() + record.sites.size(), 1);
   filings[(firstFiling + filingsOnTheWay) % kFilingsOnTheWay] =
       Filing{&record, ids.folded, ids.site, bytes};
   ++filingsOnTheWay;
