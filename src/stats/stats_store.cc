@@ -100,14 +100,20 @@ void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, Error
     --filingsOnTheWay;
     file(oldest);
   }
-  prefetchSiteSum(record, ids.folded);
-  // And where the record's next new site goes: on uniform traffic most
-  // filings are a record's first visit of the site. (A prefetch never
-  // faults, past the end or not.)
-  __builtin_prefetch(record.sites.data() + record.sites.size(), 1);
+  // Two steps: the site's table (its cells' address) first, and halfway
+  // down the line of filings the cell itself, and where the record's next
+  // new site goes (on uniform traffic most filings are a record's first
+  // visit of the site). A prefetch never faults, past an end or not.
+  if (ids.folded < visitorsOfSite.size()) __builtin_prefetch(&visitorsOfSite[ids.folded]);
   filings[(firstFiling + filingsOnTheWay) % kFilingsOnTheWay] =
       Filing{&record, ids.folded, ids.site, bytes};
   ++filingsOnTheWay;
+  constexpr uint32_t kHalfway = kFilingsOnTheWay / 2;
+  if (filingsOnTheWay > kHalfway) {
+    const Filing& next = filings[(firstFiling + filingsOnTheWay - 1 - kHalfway) % kFilingsOnTheWay];
+    prefetchSiteSum(*next.record, next.folded);
+    __builtin_prefetch(next.record->sites.data() + next.record->sites.size(), 1);
+  }
 }
 
 void StatsStore::Impl::file(const Filing& filing) {
