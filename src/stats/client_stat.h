@@ -18,10 +18,14 @@ namespace ornix {
 // the 64-bit range. The store keeps the running sums with the site and sets
 // `bytes` in StatsStore::finishScans. The reports print that number as the
 // 15-digit zero-padded text "%015lld".
+// 12 bytes, not 16 (every record and site pair has one): read `bytes` by
+// value, a reference to it would be unaligned.
+#pragma pack(push, 4)
 struct SiteVisit {
   uint32_t site = 0;
   int64_t bytes = 0;
 };
+#pragma pack(pop)
 
 struct ClientStat;
 
@@ -46,6 +50,10 @@ struct StoreLink {
   int64_t wholeReceived = 0;
   int64_t wholeSent = 0;
   bool sums80 = false;
+  // Groups: 1 + the index of the group's own table of running site sums
+  // (a group files nearly every site); 0: the record's sums are kept with
+  // the sites.
+  uint32_t siteSums = 0;
 };
 
 struct ClientStat : TrafficAmounts {

@@ -1,8 +1,8 @@
 // IdMap: the records that filed one visited site, each with the running
-// sum of the bytes its entries brought from that site. The store keeps one
-// per site, so that the four records a log line reaches (client, user and
-// their groups) add to the same small structure rather than to four lists
-// of their own. Few ids are an open-addressing table; once an array indexed
+// sum of the bytes its entries brought from that site, held at the 64-bit
+// range. The store keeps one per site, so that the records a log line
+// reaches (client and user; their groups keep arrays of their own) add to
+// the same small structure rather than to lists of their own. Few ids are an open-addressing table; once an array indexed
 // by id takes no more room than twice that table, it is that array, and the
 // cells of one line fall within a few cache lines.
 #ifndef ORNIX_STATS_ID_MAP_H_
@@ -10,58 +10,87 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace ornix {
 
+// a + b, held at the 64-bit range where the sum would leave it.
+inline int64_t saturatingSum(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
 class IdMap {
  public:
-  // The sum of `id` (non-zero), made 0 when the id is new; `inserted` says
-  // which. The reference is valid until the next call.
-  int64_t& findOrInsert(uint32_t id, bool& inserted) {
-    if (dense_ && id < capacity_) {
-      Cell& cell = cells_[id];
-      inserted = cell.id == 0;
-      if (inserted) add(cell, id);
-      return cell.sum;
-    }
+  // Adds `bytes` to the sum of `id` (non-zero), which starts at 0 when the
+  // id is new; returns whether it was.
+  bool add(uint32_t id, int64_t bytes) {
+    if (dense_ && id < capacity_) return addTo(cells_[id], id, bytes);
     if (!dense_ && (uint64_t{size_} + 1) * 4 <= uint64_t{capacity_} * 3) {
-      Cell& cell = findSlot(id);
-      inserted = cell.id == 0;
-      if (inserted) add(cell, id);
-      return cell.sum;
+      return addTo(findSlot(id), id, bytes);
     }
     // Out of room, or an id beyond the array.
     reorganize(id);
-    return findOrInsert(id, inserted);
+    return add(id, bytes);
   }
 
-  // The sum of `id`, or nullptr when it never filed the site.
-  const int64_t* find(uint32_t id) const {
-    if (capacity_ == 0) return nullptr;
-    if (dense_) return id < capacity_ && cells_[id].id != 0 ? &cells_[id].sum : nullptr;
+  // Starts loading the cell where findOrInsert(id) looks first, so that the
+  // cache misses of several lookups overlap. Changes nothing. Always inline:
+  // a function of prefetches alone counts as pure to the compiler, and a
+  // call of it whose result nobody uses is dropped.
+  [[gnu::always_inline]] void prefetch(uint32_t id) const {
+    if (capacity_ == 0) return;
+    const Cell* cells = cells_.get();
+    if (dense_ && id >= capacity_) return;
+    const Cell* cell = cells + (dense_ ? id : firstSlot(id));
+    // A cell may straddle two cache lines.
+    __builtin_prefetch(cell, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(cell) + sizeof(Cell) - 1, 1);
+  }
+
+  // The sum of `id`, or nothing when it never filed the site.
+  std::optional<int64_t> find(uint32_t id) const {
+    if (capacity_ == 0) return std::nullopt;
+    if (dense_) {
+      if (id < capacity_ && cells_[id].id != 0) return cells_[id].sum;
+      return std::nullopt;
+    }
     const Cell& cell = const_cast<IdMap*>(this)->findSlot(id);
-    return cell.id != 0 ? &cell.sum : nullptr;
+    if (cell.id != 0) return cell.sum;
+    return std::nullopt;
   }
 
   uint32_t size() const { return size_; }
 
  private:
+  // 12 bytes, not 16: the cells are most of the store's memory on traffic
+  // with many distinct sites. The sum is only read and written by value.
+#pragma pack(push, 4)
   struct Cell {
     uint32_t id = 0;  // 0: free (in the array: the cell's own id once present)
     int64_t sum = 0;
   };
+#pragma pack(pop)
   static constexpr uint32_t kInitialSlots = 4;  // a power of two: most sites have few visitors
 
-  void add(Cell& cell, uint32_t id) {
-    cell.id = id;
-    cell.sum = 0;
-    ++size_;
-    if (id > largest_) largest_ = id;
+  bool addTo(Cell& cell, uint32_t id, int64_t bytes) {
+    const bool inserted = cell.id == 0;
+    if (inserted) {
+      cell.id = id;
+      cell.sum = 0;
+      ++size_;
+      if (id > largest_) largest_ = id;
+    }
+    cell.sum = saturatingSum(cell.sum, bytes);
+    return inserted;
   }
+
+  uint32_t firstSlot(uint32_t id) const { return (id * 0x9e3779b1u) >> 7 & (capacity_ - 1); }
 
   Cell& findSlot(uint32_t id) {
     const uint32_t mask = capacity_ - 1;
-    for (uint32_t i = (id * 0x9e3779b1u) >> 7 & mask;; i = (i + 1) & mask) {
+    for (uint32_t i = firstSlot(id);; i = (i + 1) & mask) {
       if (cells_[i].id == id || cells_[i].id == 0) return cells_[i];
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -41,18 +42,15 @@ TEST(IdMapTest, AnswersAsAPlainMap) {
     for (uint32_t i = 0; i < c.ids.size(); ++i) {
       const bool added = expected.emplace(c.ids[i], 0).second;
       expected[c.ids[i]] += i;
-      bool inserted = false;
-      int64_t& sum = map.findOrInsert(c.ids[i], inserted);
-      ASSERT_EQ(added, inserted) << i << ": " << c.ids[i];
-      sum += i;
+      ASSERT_EQ(added, map.add(c.ids[i], i)) << i << ": " << c.ids[i];
     }
     EXPECT_EQ(expected.size(), map.size());
     for (const auto& [id, sum] : expected) {
-      const int64_t* found = map.find(id);
-      ASSERT_NE(nullptr, found) << id;
+      const std::optional<int64_t> found = map.find(id);
+      ASSERT_TRUE(found.has_value()) << id;
       EXPECT_EQ(sum, *found) << id;
     }
-    EXPECT_EQ(nullptr, map.find(0x7ffffffe));
+    EXPECT_FALSE(map.find(0x7ffffffe).has_value());
   }
 }
 

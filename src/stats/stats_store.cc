@@ -90,14 +90,35 @@ SiteIds StatsStore::Impl::siteIds(std::string_view text) {
 
 void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors) {
   const SiteIds ids = siteIds(entry.site.view());
-  const uint32_t folded = ids.folded;
-  bool inserted = false;
-  int64_t& total = visitorsOfSite[folded].findOrInsert(record.storeLink.id, inserted);
-  if (inserted) record.sites.push_back(SiteVisit{ids.site, 0});
   const int64_t bytes = truncatedBytes(entry.received);
-  total = saturatingSum(total, bytes);
   if (static_cast<long double>(bytes) != entry.received) {
     reportConvertingError(entry, bytes, errors);
+  }
+  if (filingsOnTheWay == kFilingsOnTheWay) {
+    const Filing oldest = filings[firstFiling];
+    firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
+    --filingsOnTheWay;
+    file(oldest);
+  }
+  // Two steps: the site's table (its cells' address) first, and halfway
+  // down the line of filings the cell itself, and where the record's next
+  // new site goes (on uniform traffic most filings are a record's first
+  // visit of the site). A prefetch never faults, past an end or not.
+  if (ids.folded < visitorsOfSite.size()) __builtin_prefetch(&visitorsOfSite[ids.folded]);
+  filings[(firstFiling + filingsOnTheWay) % kFilingsOnTheWay] =
+      Filing{&record, ids.folded, ids.site, bytes};
+  ++filingsOnTheWay;
+  constexpr uint32_t kHalfway = kFilingsOnTheWay / 2;
+  if (filingsOnTheWay > kHalfway) {
+    const Filing& next = filings[(firstFiling + filingsOnTheWay - 1 - kHalfway) % kFilingsOnTheWay];
+    prefetchSiteSum(*next.record, next.folded);
+    __builtin_prefetch(next.record->sites.data() + next.record->sites.size(), 1);
+  }
+}
+
+void StatsStore::Impl::file(const Filing& filing) {
+  if (addSiteSum(*filing.record, filing.folded, filing.bytes)) {
+    filing.record->sites.push_back(SiteVisit{filing.site, 0});
   }
 }
 
@@ -252,7 +273,7 @@ StatsStore::StatsStore(const GroupMap& groups) : impl_(std::make_unique<Impl>())
   for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
     const GroupMap::List& map = list == ClientList::kUsers ? groups.users : groups.computers;
     for (uint32_t g = 0; g < map.groups; ++g) {
-      impl_->groupList(list).groups.push_back(&impl_->newRecord(impl_->groupRecords));
+      impl_->groupList(list).groups.push_back(&impl_->newGroup());
     }
   }
 }
@@ -260,7 +281,7 @@ StatsStore::StatsStore(const GroupMap& groups) : impl_(std::make_unique<Impl>())
 StatsStore::~StatsStore() = default;
 
 GroupStat& StatsStore::addGroup(ClientList list, std::string_view name) {
-  GroupStat& group = impl_->newRecord(impl_->groupRecords);
+  GroupStat& group = impl_->newGroup();
   group.name = name;
   impl_->groupList(list).groups.push_back(&group);
   return group;
@@ -370,10 +391,22 @@ bool StatsStore::countsFit(std::string_view key, ClientList list, const LogEntry
   return countsFitIn(*group, entry);
 }
 
-const std::deque<ClientStat>& StatsStore::computers() const { return impl_->computers.records; }
-const std::deque<ClientStat>& StatsStore::users() const { return impl_->users.records; }
-const std::vector<GroupStat*>& StatsStore::userGroups() const { return impl_->userGroups.groups; }
+// The filings on their way are done before anyone looks at a record; once
+// done (finishScans), readers on several threads find none and change nothing.
+const std::deque<ClientStat>& StatsStore::computers() const {
+  impl_->drainFilings();
+  return impl_->computers.records;
+}
+const std::deque<ClientStat>& StatsStore::users() const {
+  impl_->drainFilings();
+  return impl_->users.records;
+}
+const std::vector<GroupStat*>& StatsStore::userGroups() const {
+  impl_->drainFilings();
+  return impl_->userGroups.groups;
+}
 const std::vector<GroupStat*>& StatsStore::computerGroups() const {
+  impl_->drainFilings();
   return impl_->computerGroups.groups;
 }
 
@@ -384,12 +417,12 @@ std::string_view StatsStore::siteText(uint32_t site) const {
 
 void StatsStore::Impl::settleSiteBytes(ClientStat& record) const {
   for (SiteVisit& visit : record.sites) {
-    const int64_t* sum = visitorsOfSite[foldedSites[visit.site]].find(record.storeLink.id);
-    visit.bytes = sum != nullptr ? *sum : 0;
+    visit.bytes = findSiteSum(record, foldedSites[visit.site]).value_or(0);
   }
 }
 
 void StatsStore::sortGroupMembers(SortOrder sortOrder) {
+  impl_->drainFilings();
   for (GroupList* list : {&impl_->userGroups, &impl_->computerGroups}) {
     for (GroupStat* group : list->groups) {
       std::vector<ClientStat*>& members = group->members;

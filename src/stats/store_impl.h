@@ -73,13 +73,6 @@ struct SiteIds {
   uint32_t folded = 0;
 };
 
-// a + b, held at the 64-bit range where the sum would leave it.
-inline int64_t saturatingSum(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? INT64_MAX : INT64_MIN;
-}
-
 // Adding a zero changes no counter (a -0 amount counts as 0, so that no
 // counter ever holds -0 and skipping is exact).
 inline void addBytes(long double& to, const long double& from) {
@@ -111,6 +104,16 @@ struct StatsStore::Impl {
   bool haveLastSite = false;
   // By folded site id: the records that filed it, each with its byte sum.
   std::vector<IdMap> visitorsOfSite;
+  // A group's running sum of one site, and whether it filed the site.
+  struct GroupSiteSum {
+    int64_t sum = 0;
+    bool filed = false;
+  };
+  // Each group's running sums by folded site id (StoreLink::siteSums). A
+  // group reaches most sites, so an array by site takes less room than its
+  // cells in the tables by site, and the few groups' arrays stay in the
+  // cache where those cells would not.
+  std::vector<std::vector<GroupSiteSum>> groupSiteSums;
 
   // The traffic series (countSeries): a side table by record id, so that a
   // store that counts none holds nothing per record. Id 0 is no record's
@@ -140,6 +143,81 @@ struct StatsStore::Impl {
     ClientStat& record = into.emplace_back();
     record.storeLink.id = nextId++;
     return record;
+  }
+  ClientStat& newGroup() {
+    ClientStat& group = newRecord(groupRecords);
+    groupSiteSums.emplace_back();
+    group.storeLink.siteSums = static_cast<uint32_t>(groupSiteSums.size());
+    return group;
+  }
+
+  // Adds `bytes` to the running byte sum of `record` for the folded site
+  // `folded` (held at the 64-bit range), which starts at 0 when the record
+  // had not filed the site; returns whether it had not. A group's table is
+  // only read or written, never grown, while its size covers every folded
+  // site (readyForSites).
+  bool addSiteSum(const ClientStat& record, uint32_t folded, int64_t bytes) {
+    if (const uint32_t sums = record.storeLink.siteSums) {
+      std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
+      if (folded >= table.size()) table.resize(std::max<size_t>(folded + 1, table.size() * 2));
+      GroupSiteSum& cell = table[folded];
+      const bool inserted = !cell.filed;
+      cell.filed = true;
+      cell.sum = saturatingSum(cell.sum, bytes);
+      return inserted;
+    }
+    return visitorsOfSite[folded].add(record.storeLink.id, bytes);
+  }
+  // The running sum, or nothing when the record never filed the site.
+  std::optional<int64_t> findSiteSum(const ClientStat& record, uint32_t folded) const {
+    if (const uint32_t sums = record.storeLink.siteSums) {
+      const std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
+      if (folded < table.size() && table[folded].filed) return table[folded].sum;
+      return std::nullopt;
+    }
+    return visitorsOfSite[folded].find(record.storeLink.id);
+  }
+  // Starts loading the cell of addSiteSum(record, folded). Changes nothing
+  // (always inline, as IdMap::prefetch).
+  [[gnu::always_inline]] void prefetchSiteSum(const ClientStat& record, uint32_t folded) const {
+    if (const uint32_t sums = record.storeLink.siteSums) {
+      const std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
+      if (folded < table.size()) __builtin_prefetch(&table[folded], 1);
+      return;
+    }
+    visitorsOfSite[folded].prefetch(record.storeLink.id);
+  }
+
+  // Site filings on their way (fileSite): each waits for a few later ones,
+  // so that the cache miss on its cell overlaps the work of the lines in
+  // between, then is done in the order they came; nothing reads a sum or a
+  // record's sites before drainFilings.
+  struct Filing {
+    ClientStat* record;
+    uint32_t folded;
+    uint32_t site;
+    int64_t bytes;
+  };
+  static constexpr uint32_t kFilingsOnTheWay = 8;  // a power of two
+  Filing filings[kFilingsOnTheWay];
+  uint32_t firstFiling = 0;
+  uint32_t filingsOnTheWay = 0;
+  void file(const Filing& filing);
+  void drainFilings() {
+    while (filingsOnTheWay > 0) {
+      const Filing filing = filings[firstFiling];
+      firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
+      --filingsOnTheWay;
+      file(filing);
+    }
+  }
+
+  // Sizes every group's table for every folded site known, so that threads
+  // may each write the sums of sites of their own.
+  void readyForSites() {
+    for (std::vector<GroupSiteSum>& table : groupSiteSums) {
+      if (table.size() < visitorsOfSite.size()) table.resize(visitorsOfSite.size());
+    }
   }
 
   SiteIds siteIds(std::string_view text);

@@ -47,6 +47,7 @@ int helpersFor(size_t visits, int threads) {
 }  // namespace
 
 void StatsStore::finishScans(int threads) {
+  impl_->drainFilings();
   const int parts = helpersFor(siteVisits(), threads);
   onThreads(parts, [&](int part) {
     // Every parts-th record is this part's.
@@ -61,6 +62,7 @@ void StatsStore::finishScans(int threads) {
 
 void StatsStore::readyToMerge() {
   Impl& store = *impl_;
+  store.drainFilings();
   // A counting sort of the visits on their folded site.
   std::vector<size_t>& start = store.bySiteStart;
   start.assign(store.visitorsOfSite.size() + 1, 0);
@@ -74,13 +76,14 @@ void StatsStore::readyToMerge() {
   store.forEachInMergeOrder([&](const ClientStat& record) {
     for (uint32_t v = 0; v < record.sites.size(); ++v) {
       const uint32_t folded = store.foldedSites[record.sites[v].site];
-      const int64_t* sum = store.visitorsOfSite[folded].find(record.storeLink.id);
-      store.bySite[next[folded]++] = Impl::SiteVisitor{ordinal, v, sum != nullptr ? *sum : 0};
+      store.bySite[next[folded]++] =
+          Impl::SiteVisitor{ordinal, v, store.findSiteSum(record, folded).value_or(0)};
     }
     ++ordinal;
   });
   // The running sums are in bySite now; a merge reads nothing else of them.
   std::vector<IdMap>().swap(store.visitorsOfSite);
+  std::vector<std::vector<Impl::GroupSiteSum>>().swap(store.groupSiteSums);
 }
 
 GroupMap StatsStore::groupMap() const {
@@ -102,6 +105,7 @@ GroupMap StatsStore::groupMap() const {
 }
 
 size_t StatsStore::siteVisits() const {
+  impl_->drainFilings();
   size_t visits = 0;
   impl_->forEachRecord([&](const ClientStat& record) { visits += record.sites.size(); });
   return visits;
@@ -142,11 +146,10 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
   }
   // Where each record's visits begin in one numbering of all of them.
   std::vector<size_t> firstVisit(records.size() + 1, 0);
-  std::vector<uint32_t> intoIds(records.size());
   for (size_t r = 0; r < records.size(); ++r) {
     firstVisit[r + 1] = firstVisit[r] + records[r].from->sites.size();
-    intoIds[r] = records[r].into->storeLink.id;
   }
+  readyForSites();
   const int parts = helpersFor(firstVisit.back(), threads);
   // One byte per visit: each is written by one part alone.
   std::vector<uint8_t> isNew(firstVisit.back(), 0);
@@ -154,13 +157,10 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
     for (size_t f = 0; f < foldedHere.size(); ++f) {
       const uint32_t folded = foldedHere[f];
       if (static_cast<int>(folded % parts) != part) continue;
-      IdMap& visitors = visitorsOfSite[folded];
       for (size_t i = partial.bySiteStart[f]; i < partial.bySiteStart[f + 1]; ++i) {
         const SiteVisitor& visit = partial.bySite[i];
-        bool inserted = false;
-        int64_t& total = visitors.findOrInsert(intoIds[visit.record], inserted);
-        total = saturatingSum(total, visit.bytes);
-        isNew[firstVisit[visit.record] + visit.visit] = inserted;
+        isNew[firstVisit[visit.record] + visit.visit] =
+            addSiteSum(*records[visit.record].into, folded, visit.bytes);
       }
     }
   });
@@ -179,6 +179,8 @@ void StatsStore::mergePartial(const StatsStore& partialStore, int threads) {
   Impl& run = *impl_;
   const Impl& partial = *partialStore.impl_;
   assert(partial.partialGroups != nullptr && run.partialGroups == nullptr);
+  assert(partial.filingsOnTheWay == 0);  // readyToMerge drained them
+  run.drainFilings();
   std::vector<Impl::Merged> merged;
   for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
     RecordList& records = run.recordList(list);
