@@ -53,11 +53,11 @@ class IdMap {
   std::optional<int64_t> find(uint32_t id) const {
     if (capacity_ == 0) return std::nullopt;
     if (dense_) {
-      if (id < capacity_ && cells_[id].id != 0) return cells_[id].sum;
+      if (id < capacity_ && cells_[id].id != 0) return int64_t{cells_[id].sum};
       return std::nullopt;
     }
     const Cell& cell = const_cast<IdMap*>(this)->findSlot(id);
-    if (cell.id != 0) return cell.sum;
+    if (cell.id != 0) return int64_t{cell.sum};
     return std::nullopt;
   }
 
@@ -65,7 +65,9 @@ class IdMap {
 
  private:
   // 12 bytes, not 16: the cells are most of the store's memory on traffic
-  // with many distinct sites. The sum is only read and written by value.
+  // with many distinct sites. The sum is only read and written by value:
+  // a reference to it, even the one std::optional's constructor takes,
+  // would be misaligned (int64_t{...} copies it first).
 #pragma pack(push, 4)
   struct Cell {
     uint32_t id = 0;  // 0: free (in the array: the cell's own id once present)
