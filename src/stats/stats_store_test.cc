@@ -11,6 +11,10 @@
 namespace ornix {
 namespace {
 
+// The byte sum of a record's site `i`, taken by value: the field is packed,
+// and a test macro would bind a misaligned reference to it.
+int64_t siteBytes(const ClientStat& record, size_t i) { return record.sites[i].bytes; }
+
 // A store with two user groups, Office (john, Mary) and Rest (Anna), and one
 // computer group; entries are accounted the way the HTTP scan does.
 class StatsStoreTest : public testing::Test {
@@ -150,11 +154,11 @@ TEST_F(StatsStoreTest, SitesAreFiledOnceWhenCollectedAndSumTheirVisits) {
   count("john", 50, "http://other/", true);
   ASSERT_EQ(2u, user(0).sites.size());
   EXPECT_EQ("http://srv/", store_.siteText(user(0).sites[0].site));
-  EXPECT_EQ(1600, user(0).sites[0].bytes);  // the uncollected 500 not among them
+  EXPECT_EQ(1600, siteBytes(user(0), 0));  // the uncollected 500 not among them
   EXPECT_EQ("http://other/", store_.siteText(user(0).sites[1].site));
-  EXPECT_EQ(50, user(0).sites[1].bytes);
+  EXPECT_EQ(50, siteBytes(user(0), 1));
   ASSERT_EQ(2u, userGroup(0).sites.size());  // the group files sites too
-  EXPECT_EQ(1600, userGroup(0).sites[0].bytes);
+  EXPECT_EQ(1600, siteBytes(userGroup(0), 0));
   EXPECT_EQ("", errors_.text());
 }
 
@@ -168,13 +172,13 @@ TEST_F(StatsStoreTest, ASiteVisitedAgainAfterAnotherIsFiledOnce) {
   count("mary", 800, "http://a/", true);
   ASSERT_EQ(2u, user(0).sites.size());
   EXPECT_EQ("http://a/", store_.siteText(user(0).sites[0].site));
-  EXPECT_EQ(500, user(0).sites[0].bytes);
+  EXPECT_EQ(500, siteBytes(user(0), 0));
   EXPECT_EQ("http://b/", store_.siteText(user(0).sites[1].site));
-  EXPECT_EQ(200, user(0).sites[1].bytes);
+  EXPECT_EQ(200, siteBytes(user(0), 1));
   ASSERT_EQ(1u, user(1).sites.size());  // mary's first visit of it
-  EXPECT_EQ(800, user(1).sites[0].bytes);
+  EXPECT_EQ(800, siteBytes(user(1), 0));
   ASSERT_EQ(2u, userGroup(0).sites.size());  // Office: john and mary together
-  EXPECT_EQ(1300, userGroup(0).sites[0].bytes);
+  EXPECT_EQ(1300, siteBytes(userGroup(0), 0));
 }
 
 TEST_F(StatsStoreTest, EachRecordKeepsTheFormItFirstSaw) {
@@ -201,7 +205,7 @@ TEST_F(StatsStoreTest, AFractionalByteCountIsReportedAsAConvertingError) {
   count("john", 10, "http://srv/", true);
   count("john", 0.75L, "http://srv/", true);
   ASSERT_EQ(1u, user(0).sites.size());
-  EXPECT_EQ(1244, user(0).sites[0].bytes);
+  EXPECT_EQ(1244, siteBytes(user(0), 0));
   const std::string first =
       "http://srv/ converting error! 000000000001234 :     1234.5000000 1234 0.5\n";
   const std::string third =
@@ -212,16 +216,16 @@ TEST_F(StatsStoreTest, AFractionalByteCountIsReportedAsAConvertingError) {
 
 TEST_F(StatsStoreTest, SiteSumsHoldAtThe64BitRange) {
   count("john", 1e30L, "http://srv/", true);
-  EXPECT_EQ(INT64_MAX, user(0).sites[0].bytes);
+  EXPECT_EQ(INT64_MAX, siteBytes(user(0), 0));
   EXPECT_NE(std::string::npos, errors_.text().find(" converting error! 9223372036854775807 : "));
   count("john", 5, "http://srv/", true);  // the sum stays at the limit
-  EXPECT_EQ(INT64_MAX, user(0).sites[0].bytes);
+  EXPECT_EQ(INT64_MAX, siteBytes(user(0), 0));
   count("mary", 9.0e18L, "http://srv/", true);
   count("mary", 9.0e18L, "http://srv/", true);  // whole amounts whose sum overflows
-  EXPECT_EQ(INT64_MAX, user(1).sites[0].bytes);
+  EXPECT_EQ(INT64_MAX, siteBytes(user(1), 0));
   count("Anna", -9.0e18L, "http://srv/", true);
   count("Anna", -9.0e18L, "http://srv/", true);
-  EXPECT_EQ(INT64_MIN, user(2).sites[0].bytes);
+  EXPECT_EQ(INT64_MIN, siteBytes(user(2), 0));
 }
 
 TEST_F(StatsStoreTest, SortingMembersIsStable) {
