@@ -2,7 +2,9 @@
 // program reads: the settings file's values and the `days` word (decimal,
 // or hexadecimal after "$" or "0x"), and the decimal fields of the log lines
 // (readDecimal). Owns the conversions and their overflow rule: a value that
-// does not fit is refused, never wrapped.
+// does not fit is refused, never wrapped; and the sum that is held at the
+// 64-bit range instead (saturatingSum), which the byte sums of sites and
+// charts take.
 #ifndef ORNIX_BASE_WHOLE_NUMBER_H_
 #define ORNIX_BASE_WHOLE_NUMBER_H_
 
@@ -14,6 +16,13 @@
 #include "base/ascii.h"
 
 namespace ornix {
+
+// a + b, held at the 64-bit range where the sum would leave it.
+inline int64_t saturatingSum(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
 
 enum class ScanResult {
   kRead,      // a number was read and the text moved past it

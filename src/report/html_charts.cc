@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/out_buffer.h"
+#include "base/whole_number.h"
 #include "report/html_context.h"
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
@@ -14,7 +15,7 @@ namespace {
 
 void addBars(std::vector<int64_t>& to, const std::vector<int64_t>& bars) {
   for (size_t i = 0; i < to.size() && i < bars.size(); ++i) {
-    to[i] = to[i] > INT64_MAX - bars[i] ? INT64_MAX : to[i] + bars[i];
+    to[i] = saturatingSum(to[i], bars[i]);
   }
 }
 

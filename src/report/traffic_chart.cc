@@ -6,6 +6,7 @@
 
 #include "base/date_time.h"
 #include "base/out_buffer.h"
+#include "base/whole_number.h"
 #include "report/html_escape.h"
 #include "report/number_format.h"
 
@@ -103,7 +104,7 @@ std::vector<int64_t> barsOf(const ChartAxis& axis, const std::vector<TrafficBuck
         (axis.unit == ChartAxis::Unit::kMonth ? monthOfDay(b.bucket) : b.bucket) - axis.first;
     if (at < 0 || at >= axis.count) continue;
     int64_t& bar = bars[static_cast<size_t>(at)];
-    bar = bar > INT64_MAX - b.bytes ? INT64_MAX : bar + b.bytes;
+    bar = saturatingSum(bar, b.bytes);
   }
   return bars;
 }

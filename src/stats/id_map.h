@@ -12,14 +12,9 @@
 #include <memory>
 #include <optional>
 
-namespace ornix {
+#include "base/whole_number.h"
 
-// a + b, held at the 64-bit range where the sum would leave it.
-inline int64_t saturatingSum(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? INT64_MAX : INT64_MIN;
-}
+namespace ornix {
 
 class IdMap {
  public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/whole_number.h"
+
 namespace ornix {
 
 namespace {
@@ -13,8 +15,6 @@ constexpr int64_t kMillisecondsPerDay = 24 * kMillisecondsPerHour;
 int64_t millisecondsOf(BucketSize size) {
   return size == BucketSize::kHour ? kMillisecondsPerHour : kMillisecondsPerDay;
 }
-
-int64_t saturatingSum(int64_t a, int64_t b) { return a > INT64_MAX - b ? INT64_MAX : a + b; }
 
 // Division that rounds toward minus infinity: the moments before the origin
 // belong to the bucket that begins before them.
