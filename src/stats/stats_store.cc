@@ -88,12 +88,24 @@ SiteIds StatsStore::Impl::siteIds(std::string_view text) {
   return ids;
 }
 
-void StatsStore::Impl::fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors) {
-  const SiteIds ids = siteIds(entry.site.view());
-  const int64_t bytes = truncatedBytes(entry.received);
-  if (static_cast<long double>(bytes) != entry.received) {
-    reportConvertingError(entry, bytes, errors);
+StatsStore::Impl::EntrySite StatsStore::Impl::entrySite(const LogEntry& entry) {
+  EntrySite site;
+  site.ids = siteIds(entry.site.view());
+  // A whole amount is its own truncation, with no 80-bit conversion.
+  if (entry.amountsWhole) {
+    site.bytes = entry.whole.received;
+  } else {
+    site.bytes = truncatedBytes(entry.received);
+    site.converted = static_cast<long double>(site.bytes) != entry.received;
   }
+  return site;
+}
+
+void StatsStore::Impl::fileSite(ClientStat& record, const EntrySite& site, const LogEntry& entry,
+                                ErrorLog& errors) {
+  const SiteIds ids = site.ids;
+  const int64_t bytes = site.bytes;
+  if (site.converted) reportConvertingError(entry, bytes, errors);
   if (filingsOnTheWay == kFilingsOnTheWay) {
     const Filing oldest = filings[firstFiling];
     firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
@@ -130,7 +142,7 @@ void StatsStore::Impl::file(const Filing& filing) {
 }
 
 void StatsStore::Impl::accountEntry(ClientStat& record, bool existing, const LogEntry& entry,
-                                    bool collectSites, ErrorLog& errors) {
+                                    const EntrySite* site, ErrorLog& errors) {
   StoreLink& link = record.storeLink;
   // Whole amounts add as integers: exact, as an 80-bit sum of them is while
   // it stays below 2^64 in magnitude, and they stop at 2^63.
@@ -141,7 +153,7 @@ void StatsStore::Impl::accountEntry(ClientStat& record, bool existing, const Log
       !__builtin_add_overflow(link.wholeSent, entry.whole.sent, &sent)) {
     link.wholeReceived = received;
     link.wholeSent = sent;
-    if (collectSites && entry.siteSet) fileSite(record, entry, errors);
+    if (site != nullptr) fileSite(record, *site, entry, errors);
     return;
   }
   if (!link.sums80) {
@@ -154,7 +166,7 @@ void StatsStore::Impl::accountEntry(ClientStat& record, bool existing, const Log
   } else {
     setAmounts(record, entry);
   }
-  if (collectSites && entry.siteSet) fileSite(record, entry, errors);
+  if (site != nullptr) fileSite(record, *site, entry, errors);
 }
 
 // Folds the names of the members the walk up to `last` (included) examines.
@@ -243,9 +255,9 @@ ClientStat* StatsStore::Impl::linkPartial(ClientStat& client, ClientList list) {
 }
 
 void StatsStore::Impl::linkToGroup(ClientStat& client, ClientList list, bool existing,
-                                   const LogEntry& entry, bool collectSites, ErrorLog& errors) {
+                                   const LogEntry& entry, const EntrySite* site, ErrorLog& errors) {
   if (ClientStat* group = link(client, list, existing)) {
-    accountEntry(*group, true, entry, collectSites, errors);
+    accountEntry(*group, true, entry, site, errors);
   }
 }
 
@@ -306,6 +318,12 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
 uint32_t StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
                             bool collectSites, ErrorLog& errors) {
   RecordList& records = impl_->recordList(list);
+  Impl::EntrySite entrySite;
+  const Impl::EntrySite* site = nullptr;
+  if (collectSites && entry.siteSet) {
+    entrySite = impl_->entrySite(entry);
+    site = &entrySite;
+  }
   RecordRef* ref = records.last;
   if (ref == nullptr || !sameText(key, records.lastKey.view())) {
     ref = records.byName.find(FoldedCopy<64>(key).view());
@@ -315,12 +333,12 @@ uint32_t StatsStore::newrec(std::string_view key, ClientList list, const LogEntr
     records.last = ref;
     ClientStat& record = *ref->record;
     record.storeLink.countedAgain = true;
-    impl_->accountEntry(record, true, entry, collectSites, errors);
+    impl_->accountEntry(record, true, entry, site, errors);
     if (ref->settled) {
-      if (ref->group != nullptr) impl_->accountEntry(*ref->group, true, entry, collectSites, errors);
+      if (ref->group != nullptr) impl_->accountEntry(*ref->group, true, entry, site, errors);
       return record.storeLink.id;
     }
-    impl_->linkToGroup(record, list, true, entry, collectSites, errors);
+    impl_->linkToGroup(record, list, true, entry, site, errors);
     impl_->settle(*ref, list);
     return record.storeLink.id;
   }
@@ -329,8 +347,8 @@ uint32_t StatsStore::newrec(std::string_view key, ClientList list, const LogEntr
   ref = &records.byName.add(FoldedCopy<64>(record.name.view()).view(), RecordRef{&record});
   records.lastKey.assign(key);
   records.last = ref;
-  impl_->accountEntry(record, false, entry, collectSites, errors);
-  impl_->linkToGroup(record, list, false, entry, collectSites, errors);
+  impl_->accountEntry(record, false, entry, site, errors);
+  impl_->linkToGroup(record, list, false, entry, site, errors);
   impl_->settle(*ref, list);
   return record.storeLink.id;
 }

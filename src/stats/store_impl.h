@@ -221,14 +221,24 @@ struct StatsStore::Impl {
   }
 
   SiteIds siteIds(std::string_view text);
-  void fileSite(ClientStat& record, const LogEntry& entry, ErrorLog& errors);
-  void accountEntry(ClientStat& record, bool existing, const LogEntry& entry, bool collectSites,
+  // What every record an entry reaches files of its site: looked up once for
+  // all of them.
+  struct EntrySite {
+    SiteIds ids;
+    int64_t bytes = 0;  // the received amount truncated to a whole number
+    bool converted = false;  // `bytes` is not the amount itself
+  };
+  EntrySite entrySite(const LogEntry& entry);
+  void fileSite(ClientStat& record, const EntrySite& site, const LogEntry& entry,
+                ErrorLog& errors);
+  // `site`: the entry's site to file for the record, or null.
+  void accountEntry(ClientStat& record, bool existing, const LogEntry& entry, const EntrySite* site,
                     ErrorLog& errors);
   void foldExamined(GroupList& list, const Slot& last);
   ClientStat* link(ClientStat& client, ClientList list, bool existing);
   ClientStat* linkPartial(ClientStat& client, ClientList list);
   void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
-                   bool collectSites, ErrorLog& errors);
+                   const EntrySite* site, ErrorLog& errors);
   void settle(RecordRef& ref, ClientList list);
   // SiteVisit::bytes of each of the record's sites, from the running sums.
   void settleSiteBytes(ClientStat& record) const;
