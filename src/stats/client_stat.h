@@ -54,6 +54,16 @@ struct StoreLink {
   // (a group files nearly every site); 0: the record's sums are kept with
   // the sites.
   uint32_t siteSums = 0;
+  // The record's latest site filing, held back while the entries after it
+  // file the same folded site (runs of one site are the usual traffic): their
+  // bytes add up here, and the filing goes to the site's sums once another
+  // site comes (StatsStore's fileSite). Only amounts of 0 or more are held,
+  // and only while their sum stays in range: then adding the sum at once
+  // saturates as adding them one by one does.
+  bool holding = false;
+  uint32_t heldFolded = 0;
+  uint32_t heldSite = 0;
+  int64_t heldBytes = 0;
 };
 
 struct ClientStat : TrafficAmounts {

@@ -103,9 +103,32 @@ StatsStore::Impl::EntrySite StatsStore::Impl::entrySite(const LogEntry& entry) {
 
 void StatsStore::Impl::fileSite(ClientStat& record, const EntrySite& site, const LogEntry& entry,
                                 ErrorLog& errors) {
-  const SiteIds ids = site.ids;
-  const int64_t bytes = site.bytes;
-  if (site.converted) reportConvertingError(entry, bytes, errors);
+  if (site.converted) reportConvertingError(entry, site.bytes, errors);
+  StoreLink& link = record.storeLink;
+  const uint32_t folded = site.ids.folded;
+  int64_t sum = 0;
+  if (link.holding && link.heldFolded == folded && site.bytes >= 0 &&
+      !__builtin_add_overflow(link.heldBytes, site.bytes, &sum)) {
+    link.heldBytes = sum;
+    return;
+  }
+  if (link.holding) {
+    link.holding = false;
+    queueFiling(Filing{&record, link.heldFolded, link.heldSite, link.heldBytes});
+  }
+  const Filing filing{&record, folded, site.ids.site, site.bytes};
+  if (site.bytes < 0) {
+    queueFiling(filing);
+    return;
+  }
+  link.holding = true;
+  link.heldFolded = filing.folded;
+  link.heldSite = filing.site;
+  link.heldBytes = filing.bytes;
+  filingsHeld = true;
+}
+
+void StatsStore::Impl::queueFiling(const Filing& filing) {
   if (filingsOnTheWay == kFilingsOnTheWay) {
     const Filing oldest = filings[firstFiling];
     firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
@@ -116,9 +139,8 @@ void StatsStore::Impl::fileSite(ClientStat& record, const EntrySite& site, const
   // down the line of filings the cell itself, and where the record's next
   // new site goes (on uniform traffic most filings are a record's first
   // visit of the site). A prefetch never faults, past an end or not.
-  if (ids.folded < visitorsOfSite.size()) __builtin_prefetch(&visitorsOfSite[ids.folded]);
-  filings[(firstFiling + filingsOnTheWay) % kFilingsOnTheWay] =
-      Filing{&record, ids.folded, ids.site, bytes};
+  if (filing.folded < visitorsOfSite.size()) __builtin_prefetch(&visitorsOfSite[filing.folded]);
+  filings[(firstFiling + filingsOnTheWay) % kFilingsOnTheWay] = filing;
   ++filingsOnTheWay;
   constexpr uint32_t kHalfway = kFilingsOnTheWay / 2;
   if (filingsOnTheWay > kHalfway) {

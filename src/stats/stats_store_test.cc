@@ -228,6 +228,41 @@ TEST_F(StatsStoreTest, SiteSumsHoldAtThe64BitRange) {
   EXPECT_EQ(INT64_MIN, siteBytes(user(2), 0));
 }
 
+// A run of entries on one site adds up before it reaches the site's sum;
+// the sum must still saturate as entry by entry, whatever the signs.
+TEST_F(StatsStoreTest, ARunOfOneSiteSumsAsEntryByEntry) {
+  constexpr int64_t kMax = INT64_MAX;
+  constexpr int64_t kMin = INT64_MIN;
+  constexpr int64_t k2to62 = int64_t{1} << 62;
+  struct Case {
+    std::vector<int64_t> amounts;
+    int64_t sum;
+  };
+  const Case cases[] = {
+      {{5, 7, 0, 9}, 21},
+      {{kMax - 10, 20, -5}, kMax - 5},  // at the limit, then down from it
+      {{-kMax, -10, 5}, kMin + 5},
+      {{k2to62, k2to62, 1}, kMax},
+      {{3, -4, 3}, 2},
+  };
+  for (const Case& c : cases) {
+    StatsStore store;
+    for (const int64_t amount : c.amounts) {
+      entry_.clearAmounts();
+      entry_.received = static_cast<long double>(amount);
+      entry_.amountsWhole = true;  // as the HTTP parser marks a whole amount
+      entry_.whole.received = amount;
+      entry_.site = "http://srv/";
+      entry_.siteSet = true;
+      store.newrec("john", ClientList::kUsers, entry_, true, errors_);
+    }
+    store.finishScans();
+    ASSERT_EQ(1u, store.users()[0].sites.size());
+    EXPECT_EQ(c.sum, siteBytes(store.users()[0], 0)) << c.amounts.size() << " amounts";
+  }
+  EXPECT_EQ("", errors_.text());
+}
+
 TEST_F(StatsStoreTest, SortingMembersIsStable) {
   count("zoe", 5);
   count("adam", 5);

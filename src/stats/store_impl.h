@@ -202,8 +202,20 @@ struct StatsStore::Impl {
   Filing filings[kFilingsOnTheWay];
   uint32_t firstFiling = 0;
   uint32_t filingsOnTheWay = 0;
+  // Some record may hold a filing (StoreLink::holding).
+  bool filingsHeld = false;
+  void queueFiling(const Filing& filing);
   void file(const Filing& filing);
   void drainFilings() {
+    if (filingsHeld) {
+      filingsHeld = false;
+      forEachRecord([this](ClientStat& record) {
+        StoreLink& link = record.storeLink;
+        if (!link.holding) return;
+        link.holding = false;
+        queueFiling(Filing{&record, link.heldFolded, link.heldSite, link.heldBytes});
+      });
+    }
     while (filingsOnTheWay > 0) {
       const Filing filing = filings[firstFiling];
       firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
