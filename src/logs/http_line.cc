@@ -164,7 +164,7 @@ size_t siteEnd(std::string_view line, size_t from, int64_t slashLimit) {
 
 }  // namespace
 
-HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
+HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear, SiteField siteField) {
   char* const s = entry.line.data();
   const size_t n = entry.line.size();
   if (n == 0) return HttpLineResult::kNoBracket;
@@ -211,7 +211,7 @@ HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear) {
   }
   if (request.post) return HttpLineResult::kOk;  // a POST line leaves the site alone
 
-  if (request.get != std::string_view::npos) {
+  if (request.get != std::string_view::npos && siteField == SiteField::kRead) {
     const size_t from = request.get + 4 < n ? request.get + 4 : n;
     const size_t to = siteEnd(text, from, int64_t{urlLevel} + 2);
     entry.site.assign(std::string_view(s + from, to - from));

@@ -32,7 +32,11 @@ enum class HttpLineResult {
 //   cut after its (urlLevel + 2)-th "/"; entry.siteSet becomes true.
 // Texts are cut silently to their fields. Steps after a timestamp that does
 // not convert are not taken. `currentYear` places two-digit years.
-HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear);
+// With SiteField::kSkip (a run that files no sites) the site is left out:
+// neither cut nor copied, and entry.siteSet stays false.
+enum class SiteField { kRead, kSkip };
+HttpLineResult httpline(LogEntry& entry, int32_t urlLevel, int currentYear,
+                        SiteField siteField = SiteField::kRead);
 
 }  // namespace ornix
 

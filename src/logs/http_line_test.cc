@@ -21,7 +21,8 @@ struct Parsed {
   std::string after;  // the line buffer afterwards
 };
 
-Parsed parse(const std::string& text, int32_t urlLevel = 1) {
+Parsed parse(const std::string& text, int32_t urlLevel = 1,
+             SiteField siteField = SiteField::kRead) {
   Parsed p;
   p.entry.clientAddress = "prev";
   p.entry.loginName = "prev";
@@ -29,7 +30,7 @@ Parsed parse(const std::string& text, int32_t urlLevel = 1) {
   p.entry.time = 1.5;
   p.after = text;
   p.entry.line = std::span<char>(p.after.data(), p.after.size());
-  p.result = httpline(p.entry, urlLevel, kYear);
+  p.result = httpline(p.entry, urlLevel, kYear, siteField);
   return p;
 }
 
@@ -167,6 +168,22 @@ TEST(HttpLineTest, SiteCutAtTheUrlLevel) {
     ASSERT_EQ(HttpLineResult::kOk, p.result);
     EXPECT_EQ(c.site, p.entry.site.view());
   }
+}
+
+// A run that files no sites reads the rest of a GET line as it does with
+// them, and leaves the site alone.
+TEST(HttpLineTest, ASkippedSiteIsLeftAlone) {
+  const std::string text = line("10.0.0.7 - anna", "GET http://srv/a/b/x.gif", "1234");
+  const Parsed read = parse(text);
+  const Parsed skipped = parse(text, 1, SiteField::kSkip);
+  ASSERT_EQ(HttpLineResult::kOk, skipped.result);
+  EXPECT_FALSE(skipped.entry.siteSet);
+  EXPECT_EQ("previous", skipped.entry.site.view());
+  EXPECT_EQ(read.entry.clientAddress.view(), skipped.entry.clientAddress.view());
+  EXPECT_EQ(read.entry.loginName.view(), skipped.entry.loginName.view());
+  EXPECT_EQ(read.entry.time, skipped.entry.time);
+  EXPECT_EQ(1234, skipped.entry.whole.received);
+  EXPECT_TRUE(skipped.entry.amountsWhole);
 }
 
 TEST(HttpLineTest, NoBracketAndBadData) {

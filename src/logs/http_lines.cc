@@ -26,7 +26,8 @@ HttpLines::HttpLines(const ScanSettings& settings, StatsStore& store, RunTotals&
       series_(store.seriesBucketSize()) {}
 
 bool HttpLines::line(LogEntry& entry) {
-  const HttpLineResult result = getrectavrin(entry, urlLevel_, currentYear_);
+  const HttpLineResult result = getrectavrin(entry, urlLevel_, currentYear_,
+                                             collectSites_ ? SiteField::kRead : SiteField::kSkip);
   if (result == HttpLineResult::kNoBracket) return true;
   if (result == HttpLineResult::kBadData) return false;
   if (!period_.contains(entry.time)) return true;

@@ -15,9 +15,10 @@ constexpr ScanRules kHttpRules{StampLayout::kHttpLine, LineNumberReset::kAfterPo
 
 }  // namespace
 
-HttpLineResult getrectavrin(LogEntry& entry, int32_t urlLevel, int currentYear) {
+HttpLineResult getrectavrin(LogEntry& entry, int32_t urlLevel, int currentYear,
+                            SiteField siteField) {
   entry.clearAmounts();
-  return httpline(entry, urlLevel, currentYear);
+  return httpline(entry, urlLevel, currentYear, siteField);
 }
 
 LogRead scanHttpLog(LogSource& log, const ScanSettings& settings, LogEntry& entry,

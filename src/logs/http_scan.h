@@ -23,7 +23,8 @@ namespace ornix {
 // just read into entry.line and counted in entry.lineNumber: sets the ten
 // amounts of `entry` to 0 (texts, timestamp parts and time stay) and parses
 // the line with httpline, whose verdict it returns.
-HttpLineResult getrectavrin(LogEntry& entry, int32_t urlLevel, int currentYear);
+HttpLineResult getrectavrin(LogEntry& entry, int32_t urlLevel, int currentYear,
+                            SiteField siteField = SiteField::kRead);
 
 // Reads the HTTP log `log` (not yet opened), from 0 to its size or, with
 // `fast`, between the positions getposhttp finds for `begin` and `end`; on
