@@ -4,30 +4,48 @@
 // reaches (client and user; their groups keep arrays of their own) add to
 // the same small structure rather than to lists of their own. Few ids are an open-addressing table; once an array indexed
 // by id takes no more room than twice that table, it is that array, and the
-// cells of one line fall within a few cache lines.
+// cells of one line fall within a few cache lines. The cells live in the
+// store's TableArena, which frees them all at once: a map owns none.
 #ifndef ORNIX_STATS_ID_MAP_H_
 #define ORNIX_STATS_ID_MAP_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "base/whole_number.h"
+#include "stats/table_arena.h"
 
 namespace ornix {
 
 class IdMap {
  public:
+  IdMap() = default;
+  IdMap(IdMap&& from) noexcept { *this = std::move(from); }
+  IdMap& operator=(IdMap&& from) noexcept {
+    cells_ = from.cells_;
+    capacity_ = from.capacity_;
+    size_ = from.size_;
+    largest_ = from.largest_;
+    dense_ = from.dense_;
+    from.cells_ = nullptr;
+    from.capacity_ = from.size_ = from.largest_ = 0;
+    from.dense_ = false;
+    return *this;
+  }
+
   // Adds `bytes` to the sum of `id` (non-zero), which starts at 0 when the
-  // id is new; returns whether it was.
-  bool add(uint32_t id, int64_t bytes) {
+  // id is new; returns whether it was. A map that grows takes its cells
+  // from `arena`, always the same one.
+  bool add(uint32_t id, int64_t bytes, TableArena& arena) {
     if (dense_ && id < capacity_) return addTo(cells_[id], id, bytes);
     if (!dense_ && (uint64_t{size_} + 1) * 4 <= uint64_t{capacity_} * 3) {
       return addTo(findSlot(id), id, bytes);
     }
     // Out of room, or an id beyond the array.
-    reorganize(id);
-    return add(id, bytes);
+    reorganize(id, arena);
+    return add(id, bytes, arena);
   }
 
   // Starts loading the cell where findOrInsert(id) looks first, so that the
@@ -36,7 +54,7 @@ class IdMap {
   // call of it whose result nobody uses is dropped.
   [[gnu::always_inline]] void prefetch(uint32_t id) const {
     if (capacity_ == 0) return;
-    const Cell* cells = cells_.get();
+    const Cell* cells = cells_;
     if (dense_ && id >= capacity_) return;
     const Cell* cell = cells + (dense_ ? id : firstSlot(id));
     // A cell may straddle two cache lines.
@@ -83,41 +101,50 @@ class IdMap {
     return inserted;
   }
 
-  uint32_t firstSlot(uint32_t id) const { return (id * 0x9e3779b1u) >> 7 & (capacity_ - 1); }
+  // A table fills its arena block, so its size is no power of two: the
+  // hash is scaled to it (the high bits of hash times size).
+  uint32_t firstSlot(uint32_t id) const {
+    return static_cast<uint32_t>((uint64_t{id * 0x9e3779b1u} * capacity_) >> 32);
+  }
 
   Cell& findSlot(uint32_t id) {
-    const uint32_t mask = capacity_ - 1;
-    for (uint32_t i = firstSlot(id);; i = (i + 1) & mask) {
+    for (uint32_t i = firstSlot(id);; i = i + 1 == capacity_ ? 0 : i + 1) {
       if (cells_[i].id == id || cells_[i].id == 0) return cells_[i];
     }
   }
 
   // The layout for one more id, `id` among them: the array while it takes
   // no more room than twice a table would (it only grows), else a table.
-  void reorganize(uint32_t id) {
+  void reorganize(uint32_t id, TableArena& arena) {
     const uint32_t largest = id > largest_ ? id : largest_;
     uint64_t tableSlots = kInitialSlots;
     while ((uint64_t{size_} + 1) * 4 > tableSlots * 3) tableSlots *= 2;
     uint64_t cells = uint64_t{largest} + 1;
     if (dense_ && cells < 2 * uint64_t{capacity_}) cells = 2 * uint64_t{capacity_};
     const bool dense = cells <= UINT32_MAX && cells <= 2 * tableSlots;
-    rebuild(dense, static_cast<uint32_t>(dense ? cells : tableSlots));
+    // As many cells as the arena's block holds: the room is taken anyway.
+    const uint64_t room = TableArena::blockBytes((dense ? cells : tableSlots) * sizeof(Cell));
+    const uint64_t capacity = std::min<uint64_t>(room / sizeof(Cell), UINT32_MAX);
+    rebuild(dense, static_cast<uint32_t>(capacity), arena);
   }
 
-  void rebuild(bool dense, uint32_t capacity) {
-    const std::unique_ptr<Cell[]> old = std::move(cells_);
+  void rebuild(bool dense, uint32_t capacity, TableArena& arena) {
+    Cell* const old = cells_;
     const uint32_t oldCapacity = capacity_;
+    Cell* const fresh = static_cast<Cell*>(arena.allocate(size_t{capacity} * sizeof(Cell)));
+    std::uninitialized_value_construct_n(fresh, capacity);
+    cells_ = fresh;
     dense_ = dense;
     capacity_ = capacity;
-    cells_.reset(new Cell[capacity]());
     for (uint32_t i = 0; i < oldCapacity; ++i) {
       if (old[i].id == 0) continue;
       Cell& cell = dense ? cells_[old[i].id] : findSlot(old[i].id);
       cell = old[i];
     }
+    arena.release(old, size_t{oldCapacity} * sizeof(Cell));
   }
 
-  std::unique_ptr<Cell[]> cells_;  // the table, or the array indexed by id
+  Cell* cells_ = nullptr;  // the table, or the array indexed by id (the arena's)
   uint32_t capacity_ = 0;          // cells
   uint32_t size_ = 0;
   uint32_t largest_ = 0;  // the largest id ever added

@@ -37,12 +37,13 @@ TEST(IdMapTest, AnswersAsAPlainMap) {
   cases.push_back(Case{"the largest id", {UINT32_MAX, 1, UINT32_MAX, 2}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    TableArena arena;
     IdMap map;
     std::map<uint32_t, int64_t> expected;
     for (uint32_t i = 0; i < c.ids.size(); ++i) {
       const bool added = expected.emplace(c.ids[i], 0).second;
       expected[c.ids[i]] += i;
-      ASSERT_EQ(added, map.add(c.ids[i], i)) << i << ": " << c.ids[i];
+      ASSERT_EQ(added, map.add(c.ids[i], i, arena)) << i << ": " << c.ids[i];
     }
     EXPECT_EQ(expected.size(), map.size());
     for (const auto& [id, sum] : expected) {

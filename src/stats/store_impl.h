@@ -18,6 +18,7 @@
 #include "stats/client_stat.h"
 #include "stats/id_map.h"
 #include "stats/stats_store.h"
+#include "stats/table_arena.h"
 #include "stats/traffic_series.h"
 
 namespace ornix {
@@ -102,7 +103,9 @@ struct StatsStore::Impl {
   std::string lastSiteText;
   SiteIds lastSite;
   bool haveLastSite = false;
-  // By folded site id: the records that filed it, each with its byte sum.
+  // By folded site id: the records that filed it, each with its byte sum;
+  // their cells are in `tables`.
+  TableArena tables;
   std::vector<IdMap> visitorsOfSite;
   // A group's running sum of one site, and whether it filed the site.
   struct GroupSiteSum {
@@ -166,7 +169,7 @@ struct StatsStore::Impl {
       cell.sum = saturatingSum(cell.sum, bytes);
       return inserted;
     }
-    return visitorsOfSite[folded].add(record.storeLink.id, bytes);
+    return visitorsOfSite[folded].add(record.storeLink.id, bytes, tables);
   }
   // The running sum, or nothing when the record never filed the site.
   std::optional<int64_t> findSiteSum(const ClientStat& record, uint32_t folded) const {

@@ -1,0 +1,136 @@
+#include "stats/table_arena.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+#include "platform/big_memory.h"
+
+namespace ornix {
+
+int TableArena::classOf(size_t bytes) {
+  return std::max(static_cast<int>(std::bit_width(std::max<size_t>(bytes, 1) - 1)), kSmallestClass);
+}
+
+size_t TableArena::blockBytes(size_t bytes) {
+  const int kind = classOf(bytes);
+  if (kind <= kRegionClass) return size_t{1} << kind;
+  return (bytes + kBigRegionAlignment - 1) & ~(kBigRegionAlignment - 1);
+}
+
+TableArena::Region* TableArena::regionOf(const char* block) {
+  auto after = std::upper_bound(regions_.begin(), regions_.end(), block,
+                                [](const char* at, const Region& r) { return at < r.start; });
+  if (after == regions_.begin()) return nullptr;
+  Region& region = *(after - 1);
+  return block < region.start + region.bytes ? &region : nullptr;
+}
+
+void TableArena::push(Region& region, char* block, int kind) {
+  FreeBlock* freed = new (block) FreeBlock{nullptr, free_[kind]};
+  if (free_[kind] != nullptr) free_[kind]->previous = freed;
+  free_[kind] = freed;
+  region.freeClass[static_cast<size_t>(block - region.start) / kUnit] = static_cast<uint8_t>(kind + 1);
+}
+
+void TableArena::unlink(Region& region, char* block, int kind) {
+  FreeBlock* freed = reinterpret_cast<FreeBlock*>(block);
+  if (freed->previous != nullptr) {
+    freed->previous->next = freed->next;
+  } else {
+    free_[kind] = freed->next;
+  }
+  if (freed->next != nullptr) freed->next->previous = freed->previous;
+  region.freeClass[static_cast<size_t>(block - region.start) / kUnit] = 0;
+}
+
+TableArena::Region& TableArena::addRegion(Region region) {
+  auto at = std::upper_bound(regions_.begin(), regions_.end(), region.start,
+                             [](const char* p, const Region& r) { return p < r.start; });
+  return *regions_.insert(at, std::move(region));
+}
+
+void TableArena::freeRegion(const Region& region) {
+  if (region.heap) {
+    ::operator delete(region.start, std::align_val_t{kUnit});
+  } else {
+    freeBigRegion(region.start, region.bytes);
+  }
+}
+
+void* TableArena::allocate(size_t bytes) {
+  const int kind = classOf(bytes);
+  const std::lock_guard<std::mutex> hold(mutex_);
+  if (kind > kRegionClass) {
+    // Larger than a region: a region of its own, never split.
+    const size_t size = (bytes + kBigRegionAlignment - 1) & ~(kBigRegionAlignment - 1);
+    char* start = static_cast<char*>(allocateBigRegion(size));
+    if (start == nullptr) throw std::bad_alloc();
+    return addRegion(Region{start, size, kind, false, nullptr}).start;
+  }
+  int from = kind;
+  while (from <= kRegionClass && free_[from] == nullptr) ++from;
+  if (from > kRegionClass) {
+    Region region{nullptr, 0, kRegionClass, false, nullptr};
+    if (regions_.empty() && kind <= kFirstClass) {
+      region.top = kFirstClass;
+      region.bytes = size_t{1} << kFirstClass;
+      region.heap = true;
+      region.start = static_cast<char*>(::operator new(region.bytes, std::align_val_t{kUnit}));
+    } else {
+      region.bytes = kRegionBytes;
+      region.start = static_cast<char*>(allocateBigRegion(kRegionBytes));
+      if (region.start == nullptr) throw std::bad_alloc();
+    }
+    region.freeClass = std::make_unique<uint8_t[]>(region.bytes / kUnit);
+    Region& added = addRegion(std::move(region));
+    push(added, added.start, added.top);
+    from = added.top;
+  }
+  char* block = reinterpret_cast<char*>(free_[from]);
+  Region& region = *regionOf(block);
+  unlink(region, block, from);
+  // Halves down to the size asked for: the upper half of each is free.
+  for (; from > kind; --from) push(region, block + (size_t{1} << (from - 1)), from - 1);
+  return block;
+}
+
+void TableArena::release(void* given, size_t bytes) {
+  if (given == nullptr) return;
+  char* block = static_cast<char*>(given);
+  int kind = classOf(bytes);
+  const std::lock_guard<std::mutex> hold(mutex_);
+  Region* region = regionOf(block);
+  if (region == nullptr) return;
+  if (!region->freeClass) {  // a region of its own
+    freeRegion(*region);
+    regions_.erase(regions_.begin() + (region - regions_.data()));
+    return;
+  }
+  // Joined with its buddy while the buddy is free and of the same size.
+  size_t offset = static_cast<size_t>(block - region->start);
+  while (kind < region->top) {
+    const size_t buddy = offset ^ (size_t{1} << kind);
+    if (region->freeClass[buddy / kUnit] != kind + 1) break;
+    unlink(*region, region->start + buddy, kind);
+    offset = std::min(offset, buddy);
+    ++kind;
+  }
+  push(*region, region->start + offset, kind);
+}
+
+void TableArena::releaseAll() {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  for (const Region& region : regions_) freeRegion(region);
+  regions_.clear();
+  std::fill(std::begin(free_), std::end(free_), nullptr);
+}
+
+size_t TableArena::regionBytes() const {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  size_t bytes = 0;
+  for (const Region& region : regions_) bytes += region.bytes;
+  return bytes;
+}
+
+}  // namespace ornix

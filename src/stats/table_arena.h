@@ -1,0 +1,80 @@
+// TableArena: the memory of a store's site tables (IdMap), in large regions
+// of the store's own rather than one allocation a table. The tables are
+// looked up at random, a cache miss a filing; from large regions the system
+// can back them with huge pages, which spares most of the misses of the
+// address translation as well. Blocks are powers of two in size, kept by
+// the buddy system: a block given back joins its free neighbour of the same
+// size into one of twice the size, so that the blocks that thousands of
+// tables leave behind as they grow serve the larger blocks they grow into.
+// Several threads may take and give back blocks at once (the merge grows
+// the tables of different sites on threads of their own). The first
+// region is a few megabytes from the ordinary heap, so that a small store
+// (a short log, a test) asks the system for no region of its own.
+#ifndef ORNIX_STATS_TABLE_ARENA_H_
+#define ORNIX_STATS_TABLE_ARENA_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace ornix {
+
+class TableArena {
+ public:
+  TableArena() = default;
+  ~TableArena() { releaseAll(); }
+  TableArena(const TableArena&) = delete;
+  TableArena& operator=(const TableArena&) = delete;
+
+  // A block of at least `bytes` (its contents undefined), aligned to 64
+  // bytes; throws std::bad_alloc when the system has no memory left.
+  void* allocate(size_t bytes);
+  // The size of the block that allocate(bytes) gives: all of it is usable.
+  static size_t blockBytes(size_t bytes);
+  // Gives back a block of allocate(bytes), with the same `bytes`.
+  void release(void* block, size_t bytes);
+  // Gives every region back to the system: no block may be used after.
+  void releaseAll();
+
+  // The bytes of the regions taken from the system.
+  size_t regionBytes() const;
+
+ private:
+  static constexpr int kSmallestClass = 6;  // 64 bytes: a cache line
+  static constexpr int kRegionClass = 26;   // regions of 64 MiB
+  static constexpr size_t kRegionBytes = size_t{1} << kRegionClass;
+  static constexpr size_t kUnit = size_t{1} << kSmallestClass;
+  static constexpr int kFirstClass = 22;  // the first region: 4 MiB from the heap
+
+  struct FreeBlock {
+    FreeBlock* previous;
+    FreeBlock* next;
+  };
+  static_assert(sizeof(FreeBlock) <= kUnit, "a free block fits the smallest block");
+  struct Region {
+    char* start;
+    size_t bytes;
+    int top;     // the class of the whole region
+    bool heap;   // from the heap, not from allocateBigRegion
+    // By 64-byte unit: 1 + the class of the free block that starts there,
+    // or 0. Empty for a block larger than a region, which is one region.
+    std::unique_ptr<uint8_t[]> freeClass;
+  };
+
+  static int classOf(size_t bytes);
+  Region* regionOf(const char* block);
+  Region& addRegion(Region region);
+  static void freeRegion(const Region& region);
+  void push(Region& region, char* block, int kind);
+  void unlink(Region& region, char* block, int kind);
+
+  mutable std::mutex mutex_;
+  std::vector<Region> regions_;  // in address order
+  FreeBlock* free_[kRegionClass + 1] = {};
+};
+
+}  // namespace ornix
+
+#endif  // ORNIX_STATS_TABLE_ARENA_H_

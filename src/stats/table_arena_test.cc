@@ -1,0 +1,108 @@
+#include "stats/table_arena.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace ornix {
+namespace {
+
+struct Block {
+  char* at;
+  size_t bytes;
+};
+
+// No two blocks in use share a byte: each is filled with a mark of its own
+// and checked after all are taken.
+void expectApart(std::vector<Block> blocks) {
+  std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.at < b.at; });
+  for (size_t i = 1; i < blocks.size(); ++i) {
+    ASSERT_LE(blocks[i - 1].at + blocks[i - 1].bytes, blocks[i].at) << i;
+  }
+}
+
+TEST(TableArenaTest, BlocksAreAlignedApartAndWritable) {
+  TableArena arena;
+  std::vector<Block> blocks;
+  // Sizes from below a cache line to beyond the first regions' size.
+  for (const size_t bytes : {1, 48, 64, 65, 1000, 4096, 12 << 10, 3 << 20, 100, 9 << 20, 64}) {
+    char* at = static_cast<char*>(arena.allocate(bytes));
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(at) % 64) << bytes;
+    std::memset(at, static_cast<int>(blocks.size() + 1), bytes);
+    blocks.push_back(Block{at, bytes});
+  }
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const Block& block = blocks[i];
+    EXPECT_EQ(static_cast<char>(i + 1), block.at[0]);
+    EXPECT_EQ(static_cast<char>(i + 1), block.at[block.bytes - 1]);
+  }
+  expectApart(blocks);
+}
+
+// Blocks given back join into larger ones: the room that many small blocks
+// took serves one large block, with nothing more taken from the system.
+TEST(TableArenaTest, ReleasedBlocksServeLargerOnes) {
+  TableArena arena;
+  std::vector<void*> small;
+  for (int i = 0; i < 1000; ++i) small.push_back(arena.allocate(48 << 10));  // 64 KiB each
+  const size_t regions = arena.regionBytes();
+  for (void* block : small) arena.release(block, 48 << 10);
+  void* large = arena.allocate(32 << 20);
+  EXPECT_EQ(regions, arena.regionBytes());
+  arena.release(large, 32 << 20);
+  // Out of order, with sizes mixed, and taken again.
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::pair<void*, size_t>> mixed;
+    for (int i = 0; i < 3000; ++i) {
+      const size_t bytes = size_t{64} << (i * 7 % 9);
+      mixed.emplace_back(arena.allocate(bytes), bytes);
+    }
+    for (size_t i = 0; i < mixed.size(); ++i) {
+      const auto& [block, bytes] = mixed[(i * 7919) % mixed.size()];
+      arena.release(block, bytes);
+    }
+  }
+  EXPECT_EQ(regions, arena.regionBytes());
+  arena.releaseAll();
+  EXPECT_EQ(0u, arena.regionBytes());
+  EXPECT_NE(nullptr, arena.allocate(64));  // and it serves again
+}
+
+// The merge grows tables on several threads at once.
+TEST(TableArenaTest, ThreadsTakeAndGiveBackAtOnce) {
+  TableArena arena;
+  constexpr int kThreads = 4;
+  std::vector<std::vector<Block>> kept(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&arena, &kept, t] {
+      for (int i = 0; i < 2000; ++i) {
+        const size_t bytes = size_t{64} << (i % 7);
+        char* at = static_cast<char*>(arena.allocate(bytes));
+        std::memset(at, t, bytes);
+        if (i % 3 == 0) {
+          arena.release(at, bytes);
+        } else {
+          kept[t].push_back(Block{at, bytes});
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<Block> all;
+  for (int t = 0; t < kThreads; ++t) {
+    for (const Block& block : kept[t]) {
+      EXPECT_EQ(static_cast<char>(t), block.at[block.bytes - 1]);
+      all.push_back(block);
+    }
+  }
+  expectApart(all);
+}
+
+}  // namespace
+}  // namespace ornix
