@@ -8,13 +8,18 @@
 
 namespace ornix {
 
+// Regions start at a huge page's boundary and units are three cache lines:
+// every block starts on a cache line.
+static_assert(kBigRegionAlignment % 64 == 0 && 192 % 64 == 0, "blocks keep cache-line alignment");
+
 int TableArena::classOf(size_t bytes) {
-  return std::max(static_cast<int>(std::bit_width(std::max<size_t>(bytes, 1) - 1)), kSmallestClass);
+  const size_t units = (std::max<size_t>(bytes, 1) + kUnit - 1) / kUnit;
+  return static_cast<int>(std::bit_width(units - 1));
 }
 
 size_t TableArena::blockBytes(size_t bytes) {
   const int kind = classOf(bytes);
-  if (kind <= kRegionClass) return size_t{1} << kind;
+  if (kind <= kRegionClass) return kUnit << kind;
   return (bytes + kBigRegionAlignment - 1) & ~(kBigRegionAlignment - 1);
 }
 
@@ -52,7 +57,7 @@ TableArena::Region& TableArena::addRegion(Region region) {
 
 void TableArena::freeRegion(const Region& region) {
   if (region.heap) {
-    ::operator delete(region.start, std::align_val_t{kUnit});
+    ::operator delete(region.start, std::align_val_t{64});
   } else {
     freeBigRegion(region.start, region.bytes);
   }
@@ -74,9 +79,9 @@ void* TableArena::allocate(size_t bytes) {
     Region region{nullptr, 0, kRegionClass, false, nullptr};
     if (regions_.empty() && kind <= kFirstClass) {
       region.top = kFirstClass;
-      region.bytes = size_t{1} << kFirstClass;
+      region.bytes = kUnit << kFirstClass;
       region.heap = true;
-      region.start = static_cast<char*>(::operator new(region.bytes, std::align_val_t{kUnit}));
+      region.start = static_cast<char*>(::operator new(region.bytes, std::align_val_t{64}));
     } else {
       region.bytes = kRegionBytes;
       region.start = static_cast<char*>(allocateBigRegion(kRegionBytes));
@@ -91,7 +96,7 @@ void* TableArena::allocate(size_t bytes) {
   Region& region = *regionOf(block);
   unlink(region, block, from);
   // Halves down to the size asked for: the upper half of each is free.
-  for (; from > kind; --from) push(region, block + (size_t{1} << (from - 1)), from - 1);
+  for (; from > kind; --from) push(region, block + (kUnit << (from - 1)), from - 1);
   return block;
 }
 
@@ -110,7 +115,7 @@ void TableArena::release(void* given, size_t bytes) {
   // Joined with its buddy while the buddy is free and of the same size.
   size_t offset = static_cast<size_t>(block - region->start);
   while (kind < region->top) {
-    const size_t buddy = offset ^ (size_t{1} << kind);
+    const size_t buddy = ((offset / kUnit) ^ (size_t{1} << kind)) * kUnit;
     if (region->freeClass[buddy / kUnit] != kind + 1) break;
     unlink(*region, region->start + buddy, kind);
     offset = std::min(offset, buddy);

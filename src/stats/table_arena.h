@@ -2,10 +2,12 @@
 // of the store's own rather than one allocation a table. The tables are
 // looked up at random, a cache miss a filing; from large regions the system
 // can back them with huge pages, which spares most of the misses of the
-// address translation as well. Blocks are powers of two in size, kept by
-// the buddy system: a block given back joins its free neighbour of the same
-// size into one of twice the size, so that the blocks that thousands of
-// tables leave behind as they grow serve the larger blocks they grow into.
+// address translation as well. Blocks are a unit of 192 bytes times a power
+// of two, kept by the buddy system: a block given back joins its free
+// neighbour of the same size into one of twice the size, so that the blocks
+// that thousands of tables leave behind as they grow serve the larger blocks
+// they grow into. The unit is 16 of the tables' 12-byte cells (and three
+// cache lines): a table of a power of two of cells fills its block.
 // Several threads may take and give back blocks at once (the merge grows
 // the tables of different sites on threads of their own). The first
 // region is a few megabytes from the ordinary heap, so that a small store
@@ -29,7 +31,8 @@ class TableArena {
   TableArena& operator=(const TableArena&) = delete;
 
   // A block of at least `bytes` (its contents undefined), aligned to 64
-  // bytes; throws std::bad_alloc when the system has no memory left.
+  // bytes (a cache line); throws std::bad_alloc when the system has no
+  // memory left.
   void* allocate(size_t bytes);
   // The size of the block that allocate(bytes) gives: all of it is usable.
   static size_t blockBytes(size_t bytes);
@@ -42,11 +45,10 @@ class TableArena {
   size_t regionBytes() const;
 
  private:
-  static constexpr int kSmallestClass = 6;  // 64 bytes: a cache line
-  static constexpr int kRegionClass = 26;   // regions of 64 MiB
-  static constexpr size_t kRegionBytes = size_t{1} << kRegionClass;
-  static constexpr size_t kUnit = size_t{1} << kSmallestClass;
-  static constexpr int kFirstClass = 22;  // the first region: 4 MiB from the heap
+  static constexpr size_t kUnit = 192;     // the smallest block
+  static constexpr int kRegionClass = 18;   // regions of 48 MiB: kUnit << 18
+  static constexpr size_t kRegionBytes = kUnit << kRegionClass;
+  static constexpr int kFirstClass = 14;    // the first region: 3 MiB from the heap
 
   struct FreeBlock {
     FreeBlock* previous;
@@ -58,8 +60,8 @@ class TableArena {
     size_t bytes;
     int top;     // the class of the whole region
     bool heap;   // from the heap, not from allocateBigRegion
-    // By 64-byte unit: 1 + the class of the free block that starts there,
-    // or 0. Empty for a block larger than a region, which is one region.
+    // By unit: 1 + the class of the free block that starts there, or 0.
+    // Empty for a block larger than a region, which is one region.
     std::unique_ptr<uint8_t[]> freeClass;
   };
 
