@@ -8,24 +8,10 @@
 #include <vector>
 
 #include "base/fixed_text.h"
+#include "stats/site_list.h"
 #include "stats/traffic_amounts.h"
 
 namespace ornix {
-
-// One visited site of a record: the site's text (an id into the store's site
-// table, see StatsStore::siteText) and the sum of the byte counts of the
-// entries that filed it, each truncated to a whole number, the sum held at
-// the 64-bit range. The store keeps the running sums with the site and sets
-// `bytes` in StatsStore::finishScans. The reports print that number as the
-// 15-digit zero-padded text "%015lld".
-// 12 bytes, not 16 (every record and site pair has one): read `bytes` by
-// value, a reference to it would be unaligned.
-#pragma pack(push, 4)
-struct SiteVisit {
-  uint32_t site = 0;
-  int64_t bytes = 0;
-};
-#pragma pack(pop)
 
 struct ClientStat;
 
@@ -69,7 +55,7 @@ struct StoreLink {
 struct ClientStat : TrafficAmounts {
   FixedText<64> name;    // the key: client address, login or mail user
   FixedText<128> alias;  // display name from the group file, or empty
-  std::vector<SiteVisit> sites;  // distinct sites in order of first visit
+  SiteList sites;  // distinct sites in order of first visit
   // Groups only: the member records in file order (placeholders or clients).
   std::vector<ClientStat*> members;
   StoreLink storeLink;

@@ -152,7 +152,7 @@ void StatsStore::Impl::queueFiling(const Filing& filing) {
 
 void StatsStore::Impl::file(const Filing& filing) {
   if (addSiteSum(*filing.record, filing.folded, filing.bytes)) {
-    filing.record->sites.push_back(SiteVisit{filing.site, 0});
+    filing.record->sites.push_back(SiteVisit{filing.site, 0}, lists);
   }
 }
 

@@ -104,8 +104,9 @@ struct StatsStore::Impl {
   SiteIds lastSite;
   bool haveLastSite = false;
   // By folded site id: the records that filed it, each with its byte sum;
-  // their cells are in `tables`.
+  // their cells are in `tables`. The records' site lists are in `lists`.
   TableArena tables;
+  TableArena lists;
   std::vector<IdMap> visitorsOfSite;
   // A group's running sum of one site, and whether it filed the site.
   struct GroupSiteSum {

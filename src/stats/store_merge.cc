@@ -168,9 +168,11 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
   onThreads(parts, [&](int part) {
     for (size_t r = static_cast<size_t>(part); r < records.size(); r += parts) {
       const ClientStat& from = *records[r].from;
-      std::vector<SiteVisit>& sites = records[r].into->sites;
+      SiteList& sites = records[r].into->sites;
       for (size_t v = 0; v < from.sites.size(); ++v) {
-        if (isNew[firstVisit[r] + v]) sites.push_back(SiteVisit{ids[from.sites[v].site].site, 0});
+        if (isNew[firstVisit[r] + v]) {
+          sites.push_back(SiteVisit{ids[from.sites[v].site].site, 0}, lists);
+        }
       }
     }
   });
