@@ -48,7 +48,7 @@ class IdMap {
     return add(id, bytes, arena);
   }
 
-  // Starts loading the cell where findOrInsert(id) looks first, so that the
+  // Starts loading the cell where add(id, ...) looks first, so that the
   // cache misses of several lookups overlap. Changes nothing. Always inline:
   // a function of prefetches alone counts as pure to the compiler, and a
   // call of it whose result nobody uses is dropped.

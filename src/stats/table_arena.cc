@@ -23,9 +23,13 @@ size_t TableArena::blockBytes(size_t bytes) {
   return (bytes + kBigRegionAlignment - 1) & ~(kBigRegionAlignment - 1);
 }
 
+std::vector<TableArena::Region>::iterator TableArena::firstRegionAfter(const char* at) {
+  return std::upper_bound(regions_.begin(), regions_.end(), at,
+                          [](const char* p, const Region& r) { return p < r.start; });
+}
+
 TableArena::Region* TableArena::regionOf(const char* block) {
-  auto after = std::upper_bound(regions_.begin(), regions_.end(), block,
-                                [](const char* at, const Region& r) { return at < r.start; });
+  auto after = firstRegionAfter(block);
   if (after == regions_.begin()) return nullptr;
   Region& region = *(after - 1);
   return block < region.start + region.bytes ? &region : nullptr;
@@ -50,8 +54,7 @@ void TableArena::unlink(Region& region, char* block, int kind) {
 }
 
 TableArena::Region& TableArena::addRegion(Region region) {
-  auto at = std::upper_bound(regions_.begin(), regions_.end(), region.start,
-                             [](const char* p, const Region& r) { return p < r.start; });
+  const auto at = firstRegionAfter(region.start);
   return *regions_.insert(at, std::move(region));
 }
 

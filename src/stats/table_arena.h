@@ -66,6 +66,8 @@ class TableArena {
   };
 
   static int classOf(size_t bytes);
+  // The first region that starts after `at` (regions_ is in address order).
+  std::vector<Region>::iterator firstRegionAfter(const char* at);
   Region* regionOf(const char* block);
   Region& addRegion(Region region);
   static void freeRegion(const Region& region);
