@@ -117,16 +117,16 @@ void renderCsvSites(const ExportContext& context, std::string& out) {
   out += "kind,name,group,site,bytes";
   out += kRowEnd;
   for (const ExportRecord& r : exportRecords(store)) {
-    for (const SiteVisit& visit : r.record->sites) {
+    for (const uint32_t site : r.record->sites) {
       appendCsvText(out, recordKindName(r.kind));
       out += ',';
       appendCsvText(out, r.record->name.view());
       out += ',';
       appendCsvText(out, r.group != nullptr ? r.group->name.view() : std::string_view());
       out += ',';
-      appendCsvText(out, store.siteText(visit.site));
+      appendCsvText(out, store.siteText(site));
       out += ',';
-      appendAmount(out, static_cast<long double>(visit.bytes));
+      appendAmount(out, static_cast<long double>(store.siteBytes(*r.record, site)));
       out += kRowEnd;
     }
   }

@@ -183,10 +183,8 @@ DetailPageBuffers::DetailPageBuffers() : parts_(std::make_unique<Parts>(collatio
 DetailPageBuffers::~DetailPageBuffers() = default;
 
 void DetailPageBuffers::addSites(const ClientStat& record, const StatsStore& store) {
-  for (const SiteVisit& visit : record.sites) {
-    if (!parts_->siteTexts.contains(visit.site)) {
-      parts_->siteTexts.add(visit.site, store.siteText(visit.site));
-    }
+  for (const uint32_t site : record.sites) {
+    if (!parts_->siteTexts.contains(site)) parts_->siteTexts.add(site, store.siteText(site));
   }
 }
 
@@ -211,7 +209,10 @@ bool writePage(const ClientStat& record, std::string_view label, const HtmlRepor
                Diagnostics& diagnostics, DetailPageBuffers::Parts& parts) {
   parts.rows.clear();
   if (context.scan.url) {
-    for (const SiteVisit& visit : record.sites) parts.rows.push_back({visit.site, visit.bytes});
+    const StatsStore& store = context.model.store;
+    for (const uint32_t site : record.sites) {
+      parts.rows.push_back({site, store.siteBytes(record, site)});
+    }
   }
   parts.chart.clear();
   writeRecordChart(parts.chart, context, record, label);

@@ -238,7 +238,7 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
               rowsOf(folder.read("anna.htm")));
   }
   ASSERT_EQ(3u, store.users()[0].sites.size());  // the store's own list is left as it was
-  EXPECT_EQ("siteA/", store.siteText(store.users()[0].sites[0].site));
+  EXPECT_EQ("siteA/", store.siteText(store.users()[0].sites[0]));
 }
 
 // Pages written one after another in the same buffers come out as each

@@ -63,12 +63,12 @@ void appendRecord(std::string& out, const ExportRecord& r, const StatsStore& sto
   }
   out += ", \"sites\": [";
   const char* separator = "";
-  for (const SiteVisit& visit : r.record->sites) {
+  for (const uint32_t site : r.record->sites) {
     out += separator;
     out += "{\"site\": ";
-    appendJsonString(out, store.siteText(visit.site));
+    appendJsonString(out, store.siteText(site));
     out += ", \"bytes\": ";
-    appendJsonAmount(out, static_cast<long double>(visit.bytes));
+    appendJsonAmount(out, static_cast<long double>(store.siteBytes(*r.record, site)));
     out += '}';
     separator = ", ";
   }

@@ -16,7 +16,6 @@
 #include "logs/log_files.h"
 #include "logs/log_source.h"
 #include "logs/mail_reader.h"
-#include "platform/cores.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
@@ -179,8 +178,7 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     });
   }
 
-  // A large store is settled on the threads the HTTP log was read on.
-  run.store.finishScans(scan.threads >= 1 ? scan.threads : availableCores());
+  run.store.finishScans();
   // The dial list is in name order already: parsedial sorts it.
   run.store.sortGroupMembers(settings.report.sortOrder);
 

@@ -152,7 +152,7 @@ void StatsStore::Impl::queueFiling(const Filing& filing) {
 
 void StatsStore::Impl::file(const Filing& filing) {
   if (addSiteSum(*filing.record, filing.folded, filing.bytes)) {
-    filing.record->sites.push_back(SiteVisit{filing.site, 0}, lists);
+    filing.record->sites.push_back(filing.site, lists);
   }
 }
 
@@ -455,10 +455,9 @@ std::string_view StatsStore::siteText(uint32_t site) const {
                                         : std::string_view();
 }
 
-void StatsStore::Impl::settleSiteBytes(ClientStat& record) const {
-  for (SiteVisit& visit : record.sites) {
-    visit.bytes = findSiteSum(record, foldedSites[visit.site]).value_or(0);
-  }
+int64_t StatsStore::siteBytes(const ClientStat& record, uint32_t site) const {
+  impl_->drainFilings();
+  return impl_->findSiteSum(record, impl_->foldedSites[site]).value_or(0);
 }
 
 void StatsStore::sortGroupMembers(SortOrder sortOrder) {

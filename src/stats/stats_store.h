@@ -136,17 +136,21 @@ class StatsStore {
   const std::vector<GroupStat*>& userGroups() const;
   const std::vector<GroupStat*>& computerGroups() const;
 
-  // The text of a site id of SiteVisit.
+  // The text of a site id of a record's sites (ClientStat::sites).
   std::string_view siteText(uint32_t site) const;
+  // The sum of the byte counts of the entries that filed `site` (one of
+  // record.sites) for `record`, each truncated to a whole number, the sum
+  // held at the 64-bit range. The reports print it as the 15-digit
+  // zero-padded text "%015lld". Safe on several threads at once once the
+  // logs are read.
+  int64_t siteBytes(const ClientStat& record, uint32_t site) const;
 
   // Settles what the store sums on the way: every record's received and sent
   // bytes in its 80-bit fields (from the exact 64-bit sums of whole amounts,
-  // see StoreLink), and the byte sum of every visited site of every record
-  // (SiteVisit::bytes) from the running sums kept with the sites. Call once
-  // the logs are read, before the records are looked at; calling it again
-  // changes nothing, and records may be counted after it. Records are
-  // settled on up to `threads` threads (one per few thousand site visits).
-  void finishScans(int threads = 1);
+  // see StoreLink). Call once the logs are read, before the records are
+  // looked at; calling it again changes nothing, and records may be counted
+  // after it.
+  void finishScans();
 
   // Sorts the members of every group by `sortOrder` (kTraffic: received,
   // largest first; kName: name, byte-wise ascending; kNone: nothing).

@@ -11,9 +11,10 @@
 namespace ornix {
 namespace {
 
-// The byte sum of a record's site `i`, taken by value: the field is packed,
-// and a test macro would bind a misaligned reference to it.
-int64_t siteBytes(const ClientStat& record, size_t i) { return record.sites[i].bytes; }
+// The byte sum of a record's site `i`.
+int64_t siteBytes(const StatsStore& store, const ClientStat& record, size_t i) {
+  return store.siteBytes(record, record.sites[i]);
+}
 
 // A store with two user groups, Office (john, Mary) and Rest (Anna), and one
 // computer group; entries are accounted the way the HTTP scan does.
@@ -153,12 +154,12 @@ TEST_F(StatsStoreTest, SitesAreFiledOnceWhenCollectedAndSumTheirVisits) {
   count("john", 900, "HTTP://SRV/", true);  // the same site in another case
   count("john", 50, "http://other/", true);
   ASSERT_EQ(2u, user(0).sites.size());
-  EXPECT_EQ("http://srv/", store_.siteText(user(0).sites[0].site));
-  EXPECT_EQ(1600, siteBytes(user(0), 0));  // the uncollected 500 not among them
-  EXPECT_EQ("http://other/", store_.siteText(user(0).sites[1].site));
-  EXPECT_EQ(50, siteBytes(user(0), 1));
+  EXPECT_EQ("http://srv/", store_.siteText(user(0).sites[0]));
+  EXPECT_EQ(1600, siteBytes(store_, user(0), 0));  // the uncollected 500 not among them
+  EXPECT_EQ("http://other/", store_.siteText(user(0).sites[1]));
+  EXPECT_EQ(50, siteBytes(store_, user(0), 1));
   ASSERT_EQ(2u, userGroup(0).sites.size());  // the group files sites too
-  EXPECT_EQ(1600, siteBytes(userGroup(0), 0));
+  EXPECT_EQ(1600, siteBytes(store_, userGroup(0), 0));
   EXPECT_EQ("", errors_.text());
 }
 
@@ -171,23 +172,23 @@ TEST_F(StatsStoreTest, ASiteVisitedAgainAfterAnotherIsFiledOnce) {
   count("john", 400, "http://A/", true);
   count("mary", 800, "http://a/", true);
   ASSERT_EQ(2u, user(0).sites.size());
-  EXPECT_EQ("http://a/", store_.siteText(user(0).sites[0].site));
-  EXPECT_EQ(500, siteBytes(user(0), 0));
-  EXPECT_EQ("http://b/", store_.siteText(user(0).sites[1].site));
-  EXPECT_EQ(200, siteBytes(user(0), 1));
+  EXPECT_EQ("http://a/", store_.siteText(user(0).sites[0]));
+  EXPECT_EQ(500, siteBytes(store_, user(0), 0));
+  EXPECT_EQ("http://b/", store_.siteText(user(0).sites[1]));
+  EXPECT_EQ(200, siteBytes(store_, user(0), 1));
   ASSERT_EQ(1u, user(1).sites.size());  // mary's first visit of it
-  EXPECT_EQ(800, siteBytes(user(1), 0));
+  EXPECT_EQ(800, siteBytes(store_, user(1), 0));
   ASSERT_EQ(2u, userGroup(0).sites.size());  // Office: john and mary together
-  EXPECT_EQ(1300, siteBytes(userGroup(0), 0));
+  EXPECT_EQ(1300, siteBytes(store_, userGroup(0), 0));
 }
 
 TEST_F(StatsStoreTest, EachRecordKeepsTheFormItFirstSaw) {
   count("john", 1, "http://SRV/", true);
   count("mary", 2, "http://srv/", true);
-  EXPECT_EQ("http://SRV/", store_.siteText(user(0).sites[0].site));
-  EXPECT_EQ("http://srv/", store_.siteText(user(1).sites[0].site));
+  EXPECT_EQ("http://SRV/", store_.siteText(user(0).sites[0]));
+  EXPECT_EQ("http://srv/", store_.siteText(user(1).sites[0]));
   ASSERT_EQ(1u, userGroup(0).sites.size());  // Office saw it first as http://SRV/
-  EXPECT_EQ("http://SRV/", store_.siteText(userGroup(0).sites[0].site));
+  EXPECT_EQ("http://SRV/", store_.siteText(userGroup(0).sites[0]));
 }
 
 TEST_F(StatsStoreTest, LinesThatSetNoSiteFileNone) {
@@ -205,7 +206,7 @@ TEST_F(StatsStoreTest, AFractionalByteCountIsReportedAsAConvertingError) {
   count("john", 10, "http://srv/", true);
   count("john", 0.75L, "http://srv/", true);
   ASSERT_EQ(1u, user(0).sites.size());
-  EXPECT_EQ(1244, siteBytes(user(0), 0));
+  EXPECT_EQ(1244, siteBytes(store_, user(0), 0));
   const std::string first =
       "http://srv/ converting error! 000000000001234 :     1234.5000000 1234 0.5\n";
   const std::string third =
@@ -216,16 +217,16 @@ TEST_F(StatsStoreTest, AFractionalByteCountIsReportedAsAConvertingError) {
 
 TEST_F(StatsStoreTest, SiteSumsHoldAtThe64BitRange) {
   count("john", 1e30L, "http://srv/", true);
-  EXPECT_EQ(INT64_MAX, siteBytes(user(0), 0));
+  EXPECT_EQ(INT64_MAX, siteBytes(store_, user(0), 0));
   EXPECT_NE(std::string::npos, errors_.text().find(" converting error! 9223372036854775807 : "));
   count("john", 5, "http://srv/", true);  // the sum stays at the limit
-  EXPECT_EQ(INT64_MAX, siteBytes(user(0), 0));
+  EXPECT_EQ(INT64_MAX, siteBytes(store_, user(0), 0));
   count("mary", 9.0e18L, "http://srv/", true);
   count("mary", 9.0e18L, "http://srv/", true);  // whole amounts whose sum overflows
-  EXPECT_EQ(INT64_MAX, siteBytes(user(1), 0));
+  EXPECT_EQ(INT64_MAX, siteBytes(store_, user(1), 0));
   count("Anna", -9.0e18L, "http://srv/", true);
   count("Anna", -9.0e18L, "http://srv/", true);
-  EXPECT_EQ(INT64_MIN, siteBytes(user(2), 0));
+  EXPECT_EQ(INT64_MIN, siteBytes(store_, user(2), 0));
 }
 
 // A run of entries on one site adds up before it reaches the site's sum;
@@ -258,7 +259,7 @@ TEST_F(StatsStoreTest, ARunOfOneSiteSumsAsEntryByEntry) {
     }
     store.finishScans();
     ASSERT_EQ(1u, store.users()[0].sites.size());
-    EXPECT_EQ(c.sum, siteBytes(store.users()[0], 0)) << c.amounts.size() << " amounts";
+    EXPECT_EQ(c.sum, siteBytes(store, store.users()[0], 0)) << c.amounts.size() << " amounts";
   }
   EXPECT_EQ("", errors_.text());
 }

@@ -256,8 +256,6 @@ struct StatsStore::Impl {
   void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
                    const EntrySite* site, ErrorLog& errors);
   void settle(RecordRef& ref, ClientList list);
-  // SiteVisit::bytes of each of the record's sites, from the running sums.
-  void settleSiteBytes(ClientStat& record) const;
   // A partial store's site visits site by site, for the merge (readyToMerge):
   // the visits of the folded site f are bySite[bySiteStart[f]] up to
   // bySite[bySiteStart[f + 1]].

@@ -46,17 +46,10 @@ int helpersFor(size_t visits, int threads) {
 
 }  // namespace
 
-void StatsStore::finishScans(int threads) {
+void StatsStore::finishScans() {
   impl_->drainFilings();
-  const int parts = helpersFor(siteVisits(), threads);
-  onThreads(parts, [&](int part) {
-    // Every parts-th record is this part's.
-    size_t i = 0;
-    impl_->forEachRecord([&](ClientStat& record) {
-      if (i++ % static_cast<size_t>(parts) != static_cast<size_t>(part)) return;
-      if (!record.storeLink.sums80) sumIn80Bits(record);
-      impl_->settleSiteBytes(record);
-    });
+  impl_->forEachRecord([](ClientStat& record) {
+    if (!record.storeLink.sums80) sumIn80Bits(record);
   });
 }
 
@@ -67,7 +60,7 @@ void StatsStore::readyToMerge() {
   std::vector<size_t>& start = store.bySiteStart;
   start.assign(store.visitorsOfSite.size() + 1, 0);
   store.forEachInMergeOrder([&](const ClientStat& record) {
-    for (const SiteVisit& visit : record.sites) ++start[store.foldedSites[visit.site] + 1];
+    for (const uint32_t site : record.sites) ++start[store.foldedSites[site] + 1];
   });
   for (size_t f = 1; f < start.size(); ++f) start[f] += start[f - 1];
   store.bySite.resize(start.back());
@@ -75,7 +68,7 @@ void StatsStore::readyToMerge() {
   uint32_t ordinal = 0;
   store.forEachInMergeOrder([&](const ClientStat& record) {
     for (uint32_t v = 0; v < record.sites.size(); ++v) {
-      const uint32_t folded = store.foldedSites[record.sites[v].site];
+      const uint32_t folded = store.foldedSites[record.sites[v]];
       store.bySite[next[folded]++] =
           Impl::SiteVisitor{ordinal, v, store.findSiteSum(record, folded).value_or(0)};
     }
@@ -171,7 +164,7 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
       SiteList& sites = records[r].into->sites;
       for (size_t v = 0; v < from.sites.size(); ++v) {
         if (isNew[firstVisit[r] + v]) {
-          sites.push_back(SiteVisit{ids[from.sites[v].site].site, 0}, lists);
+          sites.push_back(ids[from.sites[v]].site, lists);
         }
       }
     }

@@ -143,7 +143,7 @@ std::string mergedFromParts(const GroupSetup& setup, const std::vector<Entry>& e
     partials[part]->readyToMerge();
     store.mergePartial(*partials[part], threads);
   }
-  store.finishScans(threads);
+  store.finishScans();
   return dumpStore(store);
 }
 

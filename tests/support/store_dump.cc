@@ -25,9 +25,9 @@ void dumpRecord(const StatsStore& store, const ClientStat& r, std::string& out) 
   appendf(out, " %La %La %La %La %La %La %d %d %d %d", r.received, r.sent, r.smtpRemoteBytes,
           r.pop3RemoteBytes, r.smtpLocalBytes, r.pop3LocalBytes, r.pop3LocalMessages,
           r.pop3RemoteMessages, r.smtpLocalMessages, r.smtpRemoteMessages);
-  for (const SiteVisit& visit : r.sites) {
-    out.append(" ").append(store.siteText(visit.site));
-    appendf(out, "=%lld", static_cast<long long>(visit.bytes));
+  for (const uint32_t site : r.sites) {
+    out.append(" ").append(store.siteText(site));
+    appendf(out, "=%lld", static_cast<long long>(store.siteBytes(r, site)));
   }
   if (const TrafficSeries* series = store.seriesOf(r)) dumpSeries(*series, out);
   out += '\n';
