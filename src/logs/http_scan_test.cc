@@ -332,7 +332,9 @@ TEST_F(HttpScanTest, OnlyGetLinesFileSites) {
          store, totals_, errors_);
     ASSERT_EQ(1u, store.users().size());
     std::vector<std::string> sites;
-    for (const uint32_t site : store.users()[0].sites) sites.push_back(std::string(store.siteText(site)));
+    for (const uint32_t site : store.users()[0].sites) {
+      sites.push_back(std::string(store.siteText(site)));
+    }
     const std::vector<std::string> expected =
         url == 1 ? std::vector<std::string>{"http://a/", "http://d/"} : std::vector<std::string>{};
     EXPECT_EQ(expected, sites);

@@ -55,7 +55,9 @@ struct StoreLink {
 struct ClientStat : TrafficAmounts {
   FixedText<64> name;    // the key: client address, login or mail user
   FixedText<128> alias;  // display name from the group file, or empty
-  SiteList sites;  // distinct sites in order of first visit (their byte sums: StatsStore::siteBytes)
+  // Distinct sites in order of first visit (their byte sums:
+  // StatsStore::siteBytes).
+  SiteList sites;
   // Groups only: the member records in file order (placeholders or clients).
   std::vector<ClientStat*> members;
   StoreLink storeLink;
