@@ -2,10 +2,12 @@
 // sum of the bytes its entries brought from that site, held at the 64-bit
 // range. The store keeps one per site, so that the records a log line
 // reaches (client and user; their groups keep arrays of their own) add to
-// the same small structure rather than to lists of their own. Few ids are an open-addressing table; once an array indexed
-// by id takes no more room than twice that table, it is that array, and the
-// cells of one line fall within a few cache lines. The cells live in the
-// store's TableArena, which frees them all at once: a map owns none.
+// the same small structure rather than to lists of their own. Few ids are
+// an open-addressing table; once an array indexed by id takes no more room
+// than twice that table, it is that array, and the cells of one line fall
+// within a few cache lines. The cells live in the store's TableArena, which
+// frees them all at once. A cell holds its sum in 32 bits: the few sums
+// beyond them are kept aside, in full.
 #ifndef ORNIX_STATS_ID_MAP_H_
 #define ORNIX_STATS_ID_MAP_H_
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "base/whole_number.h"
 #include "stats/table_arena.h"
@@ -29,6 +32,7 @@ class IdMap {
     size_ = from.size_;
     largest_ = from.largest_;
     dense_ = from.dense_;
+    wideSums_ = std::move(from.wideSums_);
     from.cells_ = nullptr;
     from.capacity_ = from.size_ = from.largest_ = 0;
     from.dense_ = false;
@@ -65,28 +69,28 @@ class IdMap {
   // The sum of `id`, or nothing when it never filed the site.
   std::optional<int64_t> find(uint32_t id) const {
     if (capacity_ == 0) return std::nullopt;
+    const Cell* cell = nullptr;
     if (dense_) {
-      if (id < capacity_ && cells_[id].id != 0) return int64_t{cells_[id].sum};
-      return std::nullopt;
+      if (id >= capacity_) return std::nullopt;
+      cell = &cells_[id];
+    } else {
+      cell = &const_cast<IdMap*>(this)->findSlot(id);
     }
-    const Cell& cell = const_cast<IdMap*>(this)->findSlot(id);
-    if (cell.id != 0) return int64_t{cell.sum};
-    return std::nullopt;
+    if (cell->id == 0) return std::nullopt;
+    return cell->sum == kSumAside ? wideSums_->at(id) : int64_t{cell->sum};
   }
 
   uint32_t size() const { return size_; }
 
  private:
-  // 12 bytes, not 16: the cells are most of the store's memory on traffic
-  // with many distinct sites. The sum is only read and written by value:
-  // a reference to it, even the one std::optional's constructor takes,
-  // would be misaligned (int64_t{...} copies it first).
-#pragma pack(push, 4)
+  // 8 bytes: the cells are most of the store's memory on traffic with many
+  // distinct sites, and a record's sum of one site is nearly always below
+  // 2 GiB in magnitude.
   struct Cell {
     uint32_t id = 0;  // 0: free (in the array: the cell's own id once present)
-    int64_t sum = 0;
+    int32_t sum = 0;  // kSumAside: the sum is in wideSums_
   };
-#pragma pack(pop)
+  static constexpr int32_t kSumAside = INT32_MIN;
   static constexpr uint32_t kInitialSlots = 4;  // a power of two: most sites have few visitors
 
   bool addTo(Cell& cell, uint32_t id, int64_t bytes) {
@@ -97,8 +101,23 @@ class IdMap {
       ++size_;
       if (id > largest_) largest_ = id;
     }
-    cell.sum = saturatingSum(cell.sum, bytes);
+    int64_t sum = 0;
+    if (cell.sum != kSumAside && !__builtin_add_overflow(int64_t{cell.sum}, bytes, &sum) &&
+        sum > INT32_MIN && sum <= INT32_MAX) {
+      cell.sum = static_cast<int32_t>(sum);
+    } else {
+      addAside(cell, bytes);
+    }
     return inserted;
+  }
+
+  // The sum of `cell` from here on kept aside, in full.
+  [[gnu::noinline]] void addAside(Cell& cell, int64_t bytes) {
+    if (!wideSums_) wideSums_ = std::make_unique<std::unordered_map<uint32_t, int64_t>>();
+    int64_t& wide = (*wideSums_)[cell.id];
+    if (cell.sum != kSumAside) wide = cell.sum;
+    wide = saturatingSum(wide, bytes);
+    cell.sum = kSumAside;
   }
 
   // A table fills its arena block, so its size is no power of two: the
@@ -149,6 +168,8 @@ class IdMap {
   uint32_t size_ = 0;
   uint32_t largest_ = 0;  // the largest id ever added
   bool dense_ = false;
+  // By id: the sums that left 32 bits (their cells say kSumAside).
+  std::unique_ptr<std::unordered_map<uint32_t, int64_t>> wideSums_;
 };
 
 }  // namespace ornix

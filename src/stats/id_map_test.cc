@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace ornix {
@@ -52,6 +53,44 @@ TEST(IdMapTest, AnswersAsAPlainMap) {
       EXPECT_EQ(sum, *found) << id;
     }
     EXPECT_FALSE(map.find(0x7ffffffe).has_value());
+  }
+}
+
+// A cell keeps its sum in 32 bits and a sum beyond them aside: every sum
+// still comes out as the 64-bit saturating sum of its amounts, whatever
+// the layout and however often it crosses the edges.
+TEST(IdMapTest, SumsBeyond32BitsComeOutWhole) {
+  struct Case {
+    const char* name;
+    std::vector<int64_t> amounts;
+  };
+  const int64_t max32 = INT32_MAX;
+  const int64_t min32 = INT32_MIN;
+  const std::vector<Case> cases = {
+      {"up to the 32-bit maximum, and one beyond", {max32 - 1, 1, 1}},
+      {"one amount beyond", {max32 + 1}},
+      {"a sum of exactly the 32-bit minimum", {-1, min32 + 1}},
+      {"an amount of the 32-bit minimum", {min32}},
+      {"beyond, then back within", {max32, max32, -max32, -max32, 5}},
+      {"to the 64-bit maximum and held there", {INT64_MAX - 3, 2, 2, 2, -4}},
+      {"to the 64-bit minimum and held there", {min32, INT64_MIN, -1, 1}},
+  };
+  for (const bool dense : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (dense ? ", array" : ", table"));
+      TableArena arena;
+      IdMap map;
+      // Ids 1 to 40 make the array; 40 ids far apart a table.
+      const auto idOf = [dense](uint32_t i) { return dense ? i + 1 : (i + 1) * 100003u; };
+      std::vector<int64_t> expected(40, 0);
+      for (uint32_t i = 0; i < 40; ++i) map.add(idOf(i), static_cast<int64_t>(i), arena);
+      for (uint32_t i = 0; i < 40; ++i) expected[i] = i;
+      for (const int64_t amount : c.amounts) {
+        map.add(idOf(7), amount, arena);
+        expected[7] = saturatingSum(expected[7], amount);
+      }
+      for (uint32_t i = 0; i < 40; ++i) EXPECT_EQ(expected[i], map.find(idOf(i)).value_or(-1)) << i;
+    }
   }
 }
 

@@ -46,7 +46,7 @@ class SiteList {
   const uint32_t* end() const { return sites_ + size_; }
 
  private:
-  static constexpr uint32_t kFirstRoom = 48;  // one arena unit
+  static constexpr uint32_t kFirstRoom = 32;  // one arena unit
 
   void grow(TableArena& arena) {
     const uint64_t wanted = capacity_ == 0 ? kFirstRoom : uint64_t{capacity_} * 2;

@@ -2,12 +2,13 @@
 // of the store's own rather than one allocation a table. The tables are
 // looked up at random, a cache miss a filing; from large regions the system
 // can back them with huge pages, which spares most of the misses of the
-// address translation as well. Blocks are a unit of 192 bytes times a power
+// address translation as well. Blocks are a unit of 128 bytes times a power
 // of two, kept by the buddy system: a block given back joins its free
 // neighbour of the same size into one of twice the size, so that the blocks
 // that thousands of tables leave behind as they grow serve the larger blocks
-// they grow into. The unit is 16 of the tables' 12-byte cells (and three
-// cache lines): a table of a power of two of cells fills its block.
+// they grow into. The unit is two cache lines, 16 of the tables' 8-byte
+// cells or 32 of the site lists' ids: a table or a list of a power of two
+// fills its block.
 // Several threads may take and give back blocks at once (the merge grows
 // the tables of different sites on threads of their own). The first
 // region is a few megabytes from the ordinary heap, so that a small store
@@ -45,10 +46,10 @@ class TableArena {
   size_t regionBytes() const;
 
  private:
-  static constexpr size_t kUnit = 192;     // the smallest block
-  static constexpr int kRegionClass = 18;   // regions of 48 MiB: kUnit << 18
+  static constexpr size_t kUnit = 128;     // the smallest block
+  static constexpr int kRegionClass = 18;   // regions of 32 MiB: kUnit << 18
   static constexpr size_t kRegionBytes = kUnit << kRegionClass;
-  static constexpr int kFirstClass = 14;    // the first region: 3 MiB from the heap
+  static constexpr int kFirstClass = 14;    // the first region: 2 MiB from the heap
 
   struct FreeBlock {
     FreeBlock* previous;

@@ -49,7 +49,7 @@ TEST(TableArenaTest, BlocksAreAlignedApartAndWritable) {
 TEST(TableArenaTest, ReleasedBlocksServeLargerOnes) {
   TableArena arena;
   std::vector<void*> small;
-  for (int i = 0; i < 1000; ++i) small.push_back(arena.allocate(48 << 10));  // 64 KiB each
+  for (int i = 0; i < 1000; ++i) small.push_back(arena.allocate(48 << 10));  // 64 KiB blocks
   const size_t regions = arena.regionBytes();
   for (void* block : small) arena.release(block, 48 << 10);
   void* large = arena.allocate(32 << 20);
