@@ -78,29 +78,56 @@ void* TableArena::allocate(size_t bytes) {
   }
   int from = kind;
   while (from <= kRegionClass && free_[from] == nullptr) ++from;
-  if (from > kRegionClass) {
-    Region region{nullptr, 0, kRegionClass, false, nullptr};
-    if (regions_.empty() && kind <= kFirstClass) {
-      region.top = kFirstClass;
-      region.bytes = kUnit << kFirstClass;
-      region.heap = true;
-      region.start = static_cast<char*>(::operator new(region.bytes, std::align_val_t{64}));
-    } else {
-      region.bytes = kRegionBytes;
-      region.start = static_cast<char*>(allocateBigRegion(kRegionBytes));
-      if (region.start == nullptr) throw std::bad_alloc();
-    }
-    region.freeClass = std::make_unique<uint8_t[]>(region.bytes / kUnit);
-    Region& added = addRegion(std::move(region));
-    push(added, added.start, added.top);
-    from = added.top;
+  if (from <= kRegionClass) {
+    char* block = reinterpret_cast<char*>(free_[from]);
+    Region& region = *regionOf(block);
+    unlink(region, block, from);
+    // Halves down to the size asked for: the upper half of each is free.
+    for (; from > kind; --from) push(region, block + (kUnit << (from - 1)), from - 1);
+    return block;
   }
-  char* block = reinterpret_cast<char*>(free_[from]);
-  Region& region = *regionOf(block);
-  unlink(region, block, from);
-  // Halves down to the size asked for: the upper half of each is free.
-  for (; from > kind; --from) push(region, block + (kUnit << (from - 1)), from - 1);
-  return block;
+  // A block of its size starts at a multiple of its size: the room below
+  // it, up from the frontier, goes to the free lists.
+  Region& region = carvingRegion(kind);
+  const size_t size = kUnit << kind;
+  const size_t at = (region.frontier + size - 1) & ~(size - 1);
+  freeRange(region, region.frontier, at);
+  region.frontier = at + size;
+  return region.start + at;
+}
+
+TableArena::Region& TableArena::carvingRegion(int kind) {
+  const size_t size = kUnit << kind;
+  if (Region* region = carving_ != nullptr ? regionOf(carving_) : nullptr) {
+    if (((region->frontier + size - 1) & ~(size - 1)) + size <= region->bytes) return *region;
+    // Too little room is left for the block: the rest stays unused (it was
+    // never touched, so it takes no memory).
+  }
+  Region region{nullptr, 0, kRegionClass, false, nullptr};
+  if (regions_.empty() && kind <= kFirstClass) {
+    region.top = kFirstClass;
+    region.bytes = kUnit << kFirstClass;
+    region.heap = true;
+    region.start = static_cast<char*>(::operator new(region.bytes, std::align_val_t{64}));
+  } else {
+    region.bytes = kRegionBytes;
+    region.start = static_cast<char*>(allocateBigRegion(kRegionBytes));
+    if (region.start == nullptr) throw std::bad_alloc();
+  }
+  region.freeClass = std::make_unique<uint8_t[]>(region.bytes / kUnit);
+  carving_ = region.start;
+  return addRegion(std::move(region));
+}
+
+void TableArena::freeRange(Region& region, size_t from, size_t to) {
+  // The largest block that starts at `from` (a multiple of its size) and
+  // ends by `to`, again and again.
+  while (from < to) {
+    int kind = std::countr_zero(from / kUnit | size_t{1} << region.top);
+    while ((kUnit << kind) > to - from) --kind;
+    join(region, from, kind);
+    from += kUnit << kind;
+  }
 }
 
 void TableArena::release(void* given, size_t bytes) {
@@ -115,22 +142,27 @@ void TableArena::release(void* given, size_t bytes) {
     regions_.erase(regions_.begin() + (region - regions_.data()));
     return;
   }
-  // Joined with its buddy while the buddy is free and of the same size.
-  size_t offset = static_cast<size_t>(block - region->start);
-  while (kind < region->top) {
+  join(*region, static_cast<size_t>(block - region->start), kind);
+}
+
+void TableArena::join(Region& region, size_t offset, int kind) {
+  // Joined with its buddy while the buddy is free and of the same size (a
+  // buddy above the frontier is in no list).
+  while (kind < region.top) {
     const size_t buddy = ((offset / kUnit) ^ (size_t{1} << kind)) * kUnit;
-    if (region->freeClass[buddy / kUnit] != kind + 1) break;
-    unlink(*region, region->start + buddy, kind);
+    if (region.freeClass[buddy / kUnit] != kind + 1) break;
+    unlink(region, region.start + buddy, kind);
     offset = std::min(offset, buddy);
     ++kind;
   }
-  push(*region, region->start + offset, kind);
+  push(region, region.start + offset, kind);
 }
 
 void TableArena::releaseAll() {
   const std::lock_guard<std::mutex> hold(mutex_);
   for (const Region& region : regions_) freeRegion(region);
   regions_.clear();
+  carving_ = nullptr;
   std::fill(std::begin(free_), std::end(free_), nullptr);
 }
 

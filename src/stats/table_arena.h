@@ -6,7 +6,12 @@
 // of two, kept by the buddy system: a block given back joins its free
 // neighbour of the same size into one of twice the size, so that the blocks
 // that thousands of tables leave behind as they grow serve the larger blocks
-// they grow into. The unit is two cache lines, 16 of the tables' 8-byte
+// they grow into. A region is handed out from its start up, and the room
+// above what it handed out so far is in no free list: a free block's links
+// are written into it, and on huge pages each such write would take a
+// huge page of memory that nothing uses yet (most of a partial store's
+// memory, when the regions were split at once). The unit is two cache
+// lines, 16 of the tables' 8-byte
 // cells or 32 of the site lists' ids: a table or a list of a power of two
 // fills its block.
 // Several threads may take and give back blocks at once (the merge grows
@@ -64,6 +69,7 @@ class TableArena {
     // By unit: 1 + the class of the free block that starts there, or 0.
     // Empty for a block larger than a region, which is one region.
     std::unique_ptr<uint8_t[]> freeClass;
+    size_t frontier = 0;  // the bytes handed out so far, from the start
   };
 
   static int classOf(size_t bytes);
@@ -71,12 +77,20 @@ class TableArena {
   std::vector<Region>::iterator firstRegionAfter(const char* at);
   Region* regionOf(const char* block);
   Region& addRegion(Region region);
+  // The region blocks are carved from: the newest, with room for a block
+  // of `kind` above its frontier (new when there is none).
+  Region& carvingRegion(int kind);
+  // Puts the free room [from, to) of `region` into the free lists, each
+  // block joined with its free buddies.
+  void freeRange(Region& region, size_t from, size_t to);
+  void join(Region& region, size_t offset, int kind);
   static void freeRegion(const Region& region);
   void push(Region& region, char* block, int kind);
   void unlink(Region& region, char* block, int kind);
 
   mutable std::mutex mutex_;
   std::vector<Region> regions_;  // in address order
+  char* carving_ = nullptr;      // the start of the region blocks are carved from
   FreeBlock* free_[kRegionClass + 1] = {};
 };
 

@@ -55,16 +55,21 @@ TEST(TableArenaTest, ReleasedBlocksServeLargerOnes) {
   void* large = arena.allocate(32 << 20);
   EXPECT_EQ(regions, arena.regionBytes());
   arena.release(large, 32 << 20);
-  // Out of order, with sizes mixed, and taken again.
+  // Out of order, with sizes mixed, and taken again: no block overlaps
+  // another (each keeps what was written into it).
   for (int round = 0; round < 3; ++round) {
-    std::vector<std::pair<void*, size_t>> mixed;
+    std::vector<Block> mixed;
     for (int i = 0; i < 3000; ++i) {
       const size_t bytes = size_t{64} << (i * 7 % 9);
-      mixed.emplace_back(arena.allocate(bytes), bytes);
+      mixed.push_back(Block{static_cast<char*>(arena.allocate(bytes)), bytes});
+      std::memset(mixed.back().at, i % 251, bytes);
     }
     for (size_t i = 0; i < mixed.size(); ++i) {
-      const auto& [block, bytes] = mixed[(i * 7919) % mixed.size()];
-      arena.release(block, bytes);
+      const size_t k = (i * 7919) % mixed.size();
+      const Block& block = mixed[k];
+      ASSERT_EQ(static_cast<char>(k % 251), block.at[0]) << k;
+      ASSERT_EQ(static_cast<char>(k % 251), block.at[block.bytes - 1]) << k;
+      arena.release(block.at, block.bytes);
     }
   }
   EXPECT_EQ(regions, arena.regionBytes());
