@@ -108,16 +108,23 @@ struct StatsStore::Impl {
   TableArena tables;
   TableArena lists;
   std::vector<IdMap> visitorsOfSite;
-  // A group's running sum of one site, and whether it filed the site.
-  struct GroupSiteSum {
-    int64_t sum = 0;
-    bool filed = false;
+  // A group's running sums by folded site id, and whether it filed each
+  // site (apart: 9 bytes a site, not 16; a byte a flag, not a bit, so that
+  // threads may write the flags of sites next to each other).
+  struct GroupSiteSums {
+    std::vector<int64_t> sum;
+    std::vector<uint8_t> filed;
+    size_t size() const { return sum.size(); }
+    void resize(size_t sites) {
+      sum.resize(sites);
+      filed.resize(sites);
+    }
   };
-  // Each group's running sums by folded site id (StoreLink::siteSums). A
-  // group reaches most sites, so an array by site takes less room than its
-  // cells in the tables by site, and the few groups' arrays stay in the
-  // cache where those cells would not.
-  std::vector<std::vector<GroupSiteSum>> groupSiteSums;
+  // Each group's running sums (StoreLink::siteSums). A group reaches most
+  // sites, so an array by site takes less room than its cells in the
+  // tables by site, and the few groups' arrays stay in the cache where
+  // those cells would not.
+  std::vector<GroupSiteSums> groupSiteSums;
 
   // The traffic series (countSeries): a side table by record id, so that a
   // store that counts none holds nothing per record. Id 0 is no record's
@@ -162,12 +169,11 @@ struct StatsStore::Impl {
   // site (readyForSites).
   bool addSiteSum(const ClientStat& record, uint32_t folded, int64_t bytes) {
     if (const uint32_t sums = record.storeLink.siteSums) {
-      std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
+      GroupSiteSums& table = groupSiteSums[sums - 1];
       if (folded >= table.size()) table.resize(std::max<size_t>(folded + 1, table.size() * 2));
-      GroupSiteSum& cell = table[folded];
-      const bool inserted = !cell.filed;
-      cell.filed = true;
-      cell.sum = saturatingSum(cell.sum, bytes);
+      const bool inserted = table.filed[folded] == 0;
+      table.filed[folded] = 1;
+      table.sum[folded] = saturatingSum(table.sum[folded], bytes);
       return inserted;
     }
     return visitorsOfSite[folded].add(record.storeLink.id, bytes, tables);
@@ -175,8 +181,8 @@ struct StatsStore::Impl {
   // The running sum, or nothing when the record never filed the site.
   std::optional<int64_t> findSiteSum(const ClientStat& record, uint32_t folded) const {
     if (const uint32_t sums = record.storeLink.siteSums) {
-      const std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
-      if (folded < table.size() && table[folded].filed) return table[folded].sum;
+      const GroupSiteSums& table = groupSiteSums[sums - 1];
+      if (folded < table.size() && table.filed[folded] != 0) return table.sum[folded];
       return std::nullopt;
     }
     return visitorsOfSite[folded].find(record.storeLink.id);
@@ -185,8 +191,8 @@ struct StatsStore::Impl {
   // (always inline, as IdMap::prefetch).
   [[gnu::always_inline]] void prefetchSiteSum(const ClientStat& record, uint32_t folded) const {
     if (const uint32_t sums = record.storeLink.siteSums) {
-      const std::vector<GroupSiteSum>& table = groupSiteSums[sums - 1];
-      if (folded < table.size()) __builtin_prefetch(&table[folded], 1);
+      const GroupSiteSums& table = groupSiteSums[sums - 1];
+      if (folded < table.size()) __builtin_prefetch(&table.sum[folded], 1);
       return;
     }
     visitorsOfSite[folded].prefetch(record.storeLink.id);
@@ -231,7 +237,7 @@ struct StatsStore::Impl {
   // Sizes every group's table for every folded site known, so that threads
   // may each write the sums of sites of their own.
   void readyForSites() {
-    for (std::vector<GroupSiteSum>& table : groupSiteSums) {
+    for (GroupSiteSums& table : groupSiteSums) {
       if (table.size() < visitorsOfSite.size()) table.resize(visitorsOfSite.size());
     }
   }

@@ -77,7 +77,7 @@ void StatsStore::readyToMerge() {
   // The running sums are in bySite now; a merge reads nothing else of them.
   std::vector<IdMap>().swap(store.visitorsOfSite);
   store.tables.releaseAll();
-  std::vector<std::vector<Impl::GroupSiteSum>>().swap(store.groupSiteSums);
+  std::vector<Impl::GroupSiteSums>().swap(store.groupSiteSums);
 }
 
 GroupMap StatsStore::groupMap() const {
