@@ -50,10 +50,7 @@ struct Chunk {
   WholeSums sums;
   int64_t reached = 0;   // the read position the chunk's reading ended at
   bool counted = false;  // false: the chunk could not be counted at all
-  Signal done;           // the thread is done counting: the fields above are final
-  // The merge is done with the chunk: its thread then frees the partial
-  // store, beside the merges of the next chunks.
-  Signal released;
+  Signal done;           // counting is done: the fields above are final
 };
 
 // The log as one chunk reads it: once the merge cannot take the chunk (a
@@ -75,8 +72,49 @@ class ChunkLog final : public LogSource {
   const int chunk_;
 };
 
+// Hands the chunks after the first to the counting threads in log order,
+// each once few enough counted chunks wait for the merge: the partial
+// stores alive at once are bounded, however long the log.
+class ChunkQueue {
+ public:
+  ChunkQueue(int chunks, int ahead) : chunks_(chunks), ahead_(ahead) {}
+
+  // The next chunk to count, or -1 once there is none to count: all taken,
+  // none wanted from there on (`limit`), or the scan is over.
+  int take(const MergeLimit& limit) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    changed_.wait(hold, [&] { return stopped_ || next_ >= chunks_ || next_ <= merged_ + ahead_; });
+    if (stopped_ || next_ >= chunks_ || next_ >= limit.first()) return -1;
+    return next_++;
+  }
+  // The chunks up to `chunk` are merged.
+  void merged(int chunk) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      merged_ = chunk;
+    }
+    changed_.notify_all();
+  }
+  void stop() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      stopped_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  const int chunks_;
+  const int ahead_;  // chunks counted beyond the last merged one, at most
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int next_ = 1;
+  int merged_ = 0;
+  bool stopped_ = false;
+};
+
 void countChunk(const ScanContext& scan, const GroupMap& groups, MergeLimit& limit, int index,
-                Chunk& chunk, std::atomic<int>& counting) {
+                Chunk& chunk) {
   try {
     chunk.store = std::make_unique<StatsStore>(groups);
     ChunkLog log(scan.log, limit, index);
@@ -92,33 +130,38 @@ void countChunk(const ScanContext& scan, const GroupMap& groups, MergeLimit& lim
     chunk.counted = false;
   }
   if (!chunk.counted) limit.limitTo(index);
-  counting.fetch_sub(1, std::memory_order_release);
   chunk.done.raise();
-  chunk.released.wait();
-  chunk.store.reset();
 }
 
-// The chunks' threads, each let go and joined however the scan leaves.
+// The counting threads, each stopped and joined however the scan leaves.
 class ChunkThreads {
  public:
-  ChunkThreads(MergeLimit& limit, std::vector<Chunk>& chunks) : limit_(limit), chunks_(chunks) {}
+  ChunkThreads(MergeLimit& limit, ChunkQueue& queue, std::vector<Chunk>& chunks)
+      : limit_(limit), queue_(queue), chunks_(chunks) {}
   ~ChunkThreads() {
     limit_.limitTo(0);  // what is still counted is not wanted
-    for (Chunk& chunk : chunks_) chunk.released.raise();
+    queue_.stop();
     for (std::thread& thread : threads_) thread.join();
   }
   ChunkThreads(const ChunkThreads&) = delete;
   ChunkThreads& operator=(const ChunkThreads&) = delete;
 
-  void start(const ScanContext& scan, const GroupMap& groups, std::atomic<int>& counting) {
-    for (int i = 1; i < static_cast<int>(chunks_.size()); ++i) {
-      threads_.emplace_back(countChunk, std::cref(scan), std::cref(groups), std::ref(limit_), i,
-                            std::ref(chunks_[i]), std::ref(counting));
+  void start(int threads, const ScanContext& scan, const GroupMap& groups,
+             std::atomic<int>& counting) {
+    for (int i = 0; i < threads; ++i) {
+      threads_.emplace_back([this, &scan, &groups, &counting] {
+        for (int chunk; (chunk = queue_.take(limit_)) >= 0;) {
+          counting.fetch_add(1, std::memory_order_relaxed);
+          countChunk(scan, groups, limit_, chunk, chunks_[chunk]);
+          counting.fetch_sub(1, std::memory_order_release);
+        }
+      });
     }
   }
 
  private:
   MergeLimit& limit_;
+  ChunkQueue& queue_;
   std::vector<Chunk>& chunks_;
   std::vector<std::thread> threads_;
 };
@@ -127,7 +170,9 @@ class ChunkThreads {
 
 void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads,
                     StatsStore& store) {
-  const std::vector<int64_t> starts = chunkStarts(scan.log, span.start, span.end, threads);
+  const std::vector<int64_t> starts =
+      chunkStarts(scan.log, span.start, span.end,
+                  scanChunks(threads, span.end - span.start, scan.settings.bytesPerChunk));
   const int count = static_cast<int>(starts.size());
   const GroupMap groups = store.groupMap();
   MergeLimit limit(count);
@@ -138,9 +183,15 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     chunks[i].entry = scan.entry;
     chunks[i].entry.lineNumber = 0;
   }
-  std::atomic<int> counting{count};  // the chunks still being counted
-  ChunkThreads running(limit, chunks);
-  running.start(scan, groups, counting);
+  // The counting threads take every chunk but the first, which is counted
+  // here; while they count, this thread merges. At most two chunks more
+  // than threads are counted ahead of the merge: enough that a thread
+  // seldom waits for a slow chunk before it, few enough that the partial
+  // stores stay a small part of the run's memory.
+  ChunkQueue queue(count, threads + 2);
+  std::atomic<int> counting{1};  // the chunks being counted: the first, here
+  ChunkThreads running(limit, queue, chunks);
+  running.start(std::min(threads, count - 1), scan, groups, counting);
 
   // The first chunk is counted here, into the run's own store: as one
   // thread counts it, whatever its amounts.
@@ -150,20 +201,25 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   lines.setMergeLimit(nullptr, 0);
   counting.fetch_sub(1, std::memory_order_relaxed);
 
-  // The others merged in their order, each once its thread is done, while
-  // the next ones may still count.
+  // The others merged in their order, each once it is counted, while the
+  // next ones may still count.
   int next = 1;
   for (; next < count && reached >= chunks[next - 1].end; ++next) {
+    // A chunk from the limit on is taken by no thread. Only this one lowers
+    // the limit to a chunk not yet merged past: the threads lower it to
+    // their own chunks, after this one.
+    if (limit.first() <= next) break;
     Chunk& chunk = chunks[next];
     chunk.done.wait();
     if (limit.first() <= next || !chunk.counted || !lines.addWholeSums(chunk.sums)) break;
-    // The merge takes the threads that no chunk counts on any more.
+    // The merge takes the threads that no chunk counts on.
     store.mergePartial(*chunk.store, threads - counting.load(std::memory_order_acquire));
     scan.errors.write(chunk.errors.text());
     scan.totals.errorCount += chunk.totals.errorCount;
     scan.entry.lineNumber += chunk.entry.lineNumber;
     reached = chunk.reached;
-    chunk.released.raise();
+    chunk.store.reset();
+    queue.merged(next);
   }
   // A chunk that cannot be merged: the rest of the span is counted here, on
   // from the counts merged so far, as one thread would go on.

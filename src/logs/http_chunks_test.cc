@@ -209,13 +209,14 @@ class ThreadsSeen final : public LogSource {
 
 // Everything a scan leaves: the store, the totals, the error log, the line
 // count.
-std::string scanned(const Case& c, LogSource& log, int threads) {
+std::string scanned(const Case& c, LogSource& log, int threads, int64_t bytesPerChunk = 0) {
   ScanSettings settings;
   settings.currentYear = kYear;
   settings.period.begin = at(5, 0);
   settings.period.end = at(6, 0);
   settings.url = true;
   settings.threads = threads;
+  settings.bytesPerChunk = bytesPerChunk;
   c.settings(settings);
   StatsStore store;
   c.store(store);
@@ -229,9 +230,9 @@ std::string scanned(const Case& c, LogSource& log, int threads) {
          std::to_string(entry.lineNumber) + "\n" + errors.text();
 }
 
-std::string scanned(const Case& c, int threads) {
+std::string scanned(const Case& c, int threads, int64_t bytesPerChunk = 0) {
   MemoryLog log("PATH", c.log);
-  return scanned(c, log, threads);
+  return scanned(c, log, threads, bytesPerChunk);
 }
 
 TEST(HttpChunksTest, EveryThreadCountCountsWhatOneThreadCounts) {
@@ -248,17 +249,30 @@ TEST(HttpChunksTest, EveryThreadCountCountsWhatOneThreadCounts) {
         break;  // the first thread count that differs says it
       }
     }
+    // More chunks than threads, the threads taking them in turn, some
+    // waiting for the merge (chunks of a few lines, down to a line or less).
+    for (const int threads : {2, 3}) {
+      for (const int64_t bytesPerChunk : {int64_t{1}, int64_t{50}, int64_t{400}, int64_t{1500}}) {
+        const std::string got = scanned(c, threads, bytesPerChunk);
+        if (got != expected) {
+          EXPECT_EQ(expected, got) << threads << " threads, chunks of " << bytesPerChunk;
+          break;
+        }
+      }
+    }
   }
 }
 
-// The logs above are counted on the threads they ask for, not on one: the
-// comparison compares merges.
+// The logs above are counted on several threads, not on one: the
+// comparison compares merges. (A thread that is done with its chunk takes
+// the next one, so not every chunk has a thread of its own.)
 TEST(HttpChunksTest, ChunksAreCountedOnThreadsOfTheirOwn) {
   const Case c{"threads", mixedLog(60, "\n", wholeBytes)};
   for (const int threads : {2, 4, 7}) {
     ThreadsSeen log(c.log);
     scanned(c, log, threads);
-    EXPECT_EQ(static_cast<size_t>(threads), log.threads());
+    EXPECT_LE(2u, log.threads()) << threads;
+    EXPECT_GE(static_cast<size_t>(threads), log.threads()) << threads;
   }
 }
 

@@ -31,6 +31,13 @@ int scanThreads(int32_t setting, int64_t spanBytes, int cores) {
   return static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(cores, bySize), 1, kMaxThreads));
 }
 
+int scanChunks(int threads, int64_t spanBytes, int64_t bytesPerChunk) {
+  const int64_t size = bytesPerChunk > 0 ? bytesPerChunk : kBytesPerChunk;
+  const int64_t bySize =
+      std::min<int64_t>(spanBytes / size + (spanBytes % size != 0 ? 1 : 0), kMaxChunks);
+  return static_cast<int>(std::max<int64_t>(threads, bySize));
+}
+
 std::vector<int64_t> chunkStarts(LogSource& log, int64_t start, int64_t end, int count) {
   std::vector<int64_t> starts{start};
   const int64_t span = end - start;

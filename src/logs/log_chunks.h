@@ -42,12 +42,25 @@ class MergeLimit {
 constexpr int64_t kBytesPerThread = int64_t{64} << 20;
 // No setting asks for more threads than this.
 constexpr int kMaxThreads = 256;
+// A larger span is cut into more chunks than it has threads, chunks of
+// about this size, which the threads count in turn: a chunk's partial
+// store holds what its lines reached, and on traffic without locality that
+// is nearly every record and site pair of the log once a chunk is a large
+// share of it.
+constexpr int64_t kBytesPerChunk = int64_t{16} << 20;
+// No span is cut into more chunks than this.
+constexpr int kMaxChunks = 1 << 16;
 
 // The threads (and chunks) for counting a span of `spanBytes`: `setting`
 // when it is 1 or more (held at kMaxThreads), whatever the size; else (0:
 // automatic) the available `cores`, at most one per kBytesPerThread of the
 // span, at least 1.
 int scanThreads(int32_t setting, int64_t spanBytes, int cores);
+
+// The chunks for counting a span of `spanBytes` on `threads` threads: one
+// per thread, or one per `bytesPerChunk` (0: kBytesPerChunk) of a larger
+// span, at most kMaxChunks.
+int scanChunks(int threads, int64_t spanBytes, int64_t bytesPerChunk = 0);
 
 // The starts of at most `count` chunks of the bytes [start, end) of `log`,
 // in increasing order, the first at `start`: each further one at the first

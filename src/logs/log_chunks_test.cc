@@ -35,6 +35,32 @@ TEST(LogChunksTest, ThreadsForASpan) {
   }
 }
 
+// One chunk a thread, or more in a large span, each then of about the size
+// asked for.
+TEST(LogChunksTest, ChunksForASpan) {
+  struct Case {
+    int threads;
+    int64_t span;
+    int64_t bytesPerChunk;
+    int chunks;
+  };
+  constexpr int64_t kSize = kBytesPerChunk;
+  constexpr Case kCases[] = {
+      {2, 10, 0, 2},  // a small span: the threads asked for
+      {8, 8 * kSize, 0, 8},
+      {8, 8 * kSize + 1, 0, 9},
+      {2, 64 * kSize, 0, 64},
+      {2, 1000, 100, 10},
+      {2, 1001, 100, 11},
+      {16, 1000, 100, 16},
+      {4, int64_t{1} << 60, 0, kMaxChunks},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.threads) + " " + std::to_string(c.span));
+    EXPECT_EQ(c.chunks, scanChunks(c.threads, c.span, c.bytesPerChunk));
+  }
+}
+
 // Each chunk starts at a physical line start (after an LF), in order, the
 // first at the span's start; cuts inside one long line give one chunk.
 TEST(LogChunksTest, ChunksStartAtLineStarts) {

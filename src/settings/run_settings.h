@@ -56,8 +56,13 @@ struct ScanSettings {
   bool url = false;
   // Threads for the HTTP log and the HTML detail pages: 0 one per available
   // core (one per 64 MiB of the log at most), 1 a single one, N that many
-  // (and as many chunks of the log).
+  // (and as many chunks of the log, or more in a large log).
   int32_t threads = 0;
+  // Not a setting: on several threads, a span of the log of more than this
+  // many bytes a thread is cut into chunks of about this size (0: the
+  // reader's own size), which the threads count in turn; tests make it
+  // small.
+  int64_t bytesPerChunk = 0;
   // Not a setting: the current year when the run started. Dates written with
   // one or two year digits, or without a year, are read relative to it.
   int currentYear = 2000;
