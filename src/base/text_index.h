@@ -1,10 +1,14 @@
 // TextIndex<V>: a hash index from texts to small values, in one flat
-// open-addressing table with the keys kept in an append-only arena. The
-// store's lookups (records by name, members by name, sites by text) go
-// through it; it allocates only when a new key is added.
+// open-addressing table of cache-line slots, each with the first bytes of
+// its key (a lookup that finds its key misses the cache once, not once
+// for the slot and again for the key), the rest of longer keys in an
+// append-only arena. The store's lookups (records by name, members by
+// name, sites by text) go through it; it allocates only when a new key is
+// added.
 #ifndef ORNIX_BASE_TEXT_INDEX_H_
 #define ORNIX_BASE_TEXT_INDEX_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -54,7 +58,7 @@ class TextIndex {
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
       if (slot.length == kEmpty) return nullptr;
-      if (slot.hash == hash && sameText(keyOf(slot), key)) return &slot.value;
+      if (slot.hash == hash && holds(slot, key)) return &slot.value;
     }
   }
 
@@ -65,10 +69,13 @@ class TextIndex {
     if ((count_ + 1) * 4 > slots_.size() * 3) grow();
     Slot& slot = freeSlot(slots_, hash);
     slot.hash = hash;
-    slot.offset = static_cast<uint32_t>(keys_.size());
     slot.length = static_cast<uint32_t>(key.size());
     slot.value = value;
-    keys_.append(key);
+    std::memcpy(slot.head, key.data(), std::min(key.size(), kHead));
+    if (key.size() > kHead) {
+      slot.offset = static_cast<uint32_t>(keys_.size());
+      keys_.append(key.substr(kHead));
+    }
     ++count_;
     return slot.value;
   }
@@ -79,15 +86,23 @@ class TextIndex {
   static constexpr size_t kInitialSlots = 64;  // a power of two
   static constexpr uint32_t kEmpty = UINT32_MAX;
 
-  struct Slot {
+  static_assert(sizeof(V) <= 40, "a slot holds a value and the start of its key");
+  static constexpr size_t kHead = 64 - 16 - sizeof(V);
+  struct alignas(64) Slot {
     uint64_t hash = 0;
-    uint32_t offset = 0;
+    uint32_t offset = 0;  // where the key's bytes beyond `head` are in keys_
     uint32_t length = kEmpty;
     V value{};
+    char head[kHead];  // the key's first bytes
   };
+  static_assert(sizeof(Slot) == 64, "a slot is a cache line");
 
-  std::string_view keyOf(const Slot& slot) const {
-    return std::string_view(keys_).substr(slot.offset, slot.length);
+  bool holds(const Slot& slot, std::string_view key) const {
+    if (slot.length != key.size()) return false;
+    if (key.size() <= kHead) return sameText(std::string_view(slot.head, key.size()), key);
+    return sameText(std::string_view(slot.head, kHead), key.substr(0, kHead)) &&
+           sameText(std::string_view(keys_).substr(slot.offset, key.size() - kHead),
+                    key.substr(kHead));
   }
 
   static Slot& freeSlot(std::vector<Slot>& slots, uint64_t hash) {
@@ -106,7 +121,7 @@ class TextIndex {
   }
 
   std::vector<Slot> slots_;
-  std::string keys_;  // every key, one after another
+  std::string keys_;  // the keys' bytes beyond their slots' heads, one after another
   size_t count_ = 0;
 };
 
