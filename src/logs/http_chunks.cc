@@ -1,6 +1,5 @@
 #include "logs/http_chunks.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -146,14 +145,11 @@ class ChunkThreads {
   ChunkThreads(const ChunkThreads&) = delete;
   ChunkThreads& operator=(const ChunkThreads&) = delete;
 
-  void start(int threads, const ScanContext& scan, const GroupMap& groups,
-             std::atomic<int>& counting) {
+  void start(int threads, const ScanContext& scan, const GroupMap& groups) {
     for (int i = 0; i < threads; ++i) {
-      threads_.emplace_back([this, &scan, &groups, &counting] {
+      threads_.emplace_back([this, &scan, &groups] {
         for (int chunk; (chunk = queue_.take(limit_)) >= 0;) {
-          counting.fetch_add(1, std::memory_order_relaxed);
           countChunk(scan, groups, limit_, chunk, chunks_[chunk]);
-          counting.fetch_sub(1, std::memory_order_release);
         }
       });
     }
@@ -189,9 +185,8 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   // seldom waits for a slow chunk before it, few enough that the partial
   // stores stay a small part of the run's memory.
   ChunkQueue queue(count, threads + 2);
-  std::atomic<int> counting{1};  // the chunks being counted: the first, here
   ChunkThreads running(limit, queue, chunks);
-  running.start(std::min(threads, count - 1), scan, groups, counting);
+  running.start(std::min(threads, count - 1), scan, groups);
 
   // The first chunk is counted here, into the run's own store: as one
   // thread counts it, whatever its amounts.
@@ -199,7 +194,6 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   lines.setMergeLimit(&limit, 0);
   int64_t reached = readSpan(scan, chunks[0].start, chunks[0].end, lines);
   lines.setMergeLimit(nullptr, 0);
-  counting.fetch_sub(1, std::memory_order_relaxed);
 
   // The others merged in their order, each once it is counted, while the
   // next ones may still count.
@@ -212,8 +206,11 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     Chunk& chunk = chunks[next];
     chunk.done.wait();
     if (limit.first() <= next || !chunk.counted || !lines.addWholeSums(chunk.sums)) break;
-    // The merge takes the threads that no chunk counts on.
-    store.mergePartial(*chunk.store, threads - counting.load(std::memory_order_acquire));
+    // The merge takes as many threads as the counting, beside it: on
+    // traffic without locality a chunk's merge is nearly as much work as
+    // its counting (a cache miss a record and site pair), and the counting
+    // threads wait for it once they are the queue's limit ahead.
+    store.mergePartial(*chunk.store, threads);
     scan.errors.write(chunk.errors.text());
     scan.totals.errorCount += chunk.totals.errorCount;
     scan.entry.lineNumber += chunk.entry.lineNumber;
