@@ -42,7 +42,7 @@ class Signal {
 struct Chunk {
   int64_t start = 0;
   int64_t end = 0;
-  LogEntry entry;  // the chunk's own: lines, parts of lines and line count
+  int64_t lines = 0;  // the lines the chunk counted
   std::unique_ptr<StatsStore> store;
   RunTotals totals;  // errorCount alone
   ErrorLog errors;   // collects in memory, for the merge to write in order
@@ -112,15 +112,20 @@ class ChunkQueue {
   bool stopped_ = false;
 };
 
-void countChunk(const ScanContext& scan, const GroupMap& groups, MergeLimit& limit, int index,
-                Chunk& chunk) {
+// Counts chunk `index` with `entry`, the counting thread's own, which starts
+// as `first` (the run's entry as the scan found it) with no line counted.
+void countChunk(const ScanContext& scan, const LogEntry& first, const GroupMap& groups,
+                MergeLimit& limit, int index, Chunk& chunk, LogEntry& entry) {
   try {
+    entry = first;
+    entry.lineNumber = 0;
     chunk.store = std::make_unique<StatsStore>(groups);
     ChunkLog log(scan.log, limit, index);
     HttpLines lines(scan.settings, *chunk.store, chunk.totals, chunk.errors);
     lines.setMergeLimit(&limit, index);
-    const ScanContext mine{log, scan.settings, chunk.entry, chunk.totals, chunk.errors};
+    const ScanContext mine{log, scan.settings, entry, chunk.totals, chunk.errors};
     chunk.reached = readSpan(mine, chunk.start, chunk.end, lines);
+    chunk.lines = entry.lineNumber;
     chunk.counted = lines.wholeSums(chunk.sums);
     if (chunk.counted && limit.first() > index) chunk.store->readyToMerge();
   } catch (const std::exception&) {
@@ -145,11 +150,13 @@ class ChunkThreads {
   ChunkThreads(const ChunkThreads&) = delete;
   ChunkThreads& operator=(const ChunkThreads&) = delete;
 
-  void start(int threads, const ScanContext& scan, const GroupMap& groups) {
+  void start(int threads, const ScanContext& scan, const LogEntry& first,
+             const GroupMap& groups) {
     for (int i = 0; i < threads; ++i) {
-      threads_.emplace_back([this, &scan, &groups] {
+      threads_.emplace_back([this, &scan, &first, &groups] {
+        LogEntry entry;
         for (int chunk; (chunk = queue_.take(limit_)) >= 0;) {
-          countChunk(scan, groups, limit_, chunk, chunks_[chunk]);
+          countChunk(scan, first, groups, limit_, chunk, chunks_[chunk], entry);
         }
       });
     }
@@ -176,8 +183,6 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   for (int i = 0; i < count; ++i) {
     chunks[i].start = starts[i];
     chunks[i].end = i + 1 < count ? starts[i + 1] : span.end;
-    chunks[i].entry = scan.entry;
-    chunks[i].entry.lineNumber = 0;
   }
   // The counting threads take every chunk but the first, which is counted
   // here; while they count, this thread merges. At most two chunks more
@@ -185,8 +190,11 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   // seldom waits for a slow chunk before it, few enough that the partial
   // stores stay a small part of the run's memory.
   ChunkQueue queue(count, threads + 2);
+  // What each chunk's entry starts from: the run's, which this thread
+  // changes as it counts the first chunk.
+  const LogEntry first = scan.entry;
   ChunkThreads running(limit, queue, chunks);
-  running.start(std::min(threads, count - 1), scan, groups);
+  running.start(std::min(threads, count - 1), scan, first, groups);
 
   // The first chunk is counted here, into the run's own store: as one
   // thread counts it, whatever its amounts.
@@ -199,9 +207,9 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   // next ones may still count.
   int next = 1;
   for (; next < count && reached >= chunks[next - 1].end; ++next) {
-    // A chunk from the limit on is taken by no thread. Only this one lowers
-    // the limit to a chunk not yet merged past: the threads lower it to
-    // their own chunks, after this one.
+    // A chunk from the limit on is taken by no thread, and is never done.
+    // The threads lower the limit only to chunks they took, so one below
+    // it now is counted, or will be.
     if (limit.first() <= next) break;
     Chunk& chunk = chunks[next];
     chunk.done.wait();
@@ -213,7 +221,7 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     store.mergePartial(*chunk.store, threads);
     scan.errors.write(chunk.errors.text());
     scan.totals.errorCount += chunk.totals.errorCount;
-    scan.entry.lineNumber += chunk.entry.lineNumber;
+    scan.entry.lineNumber += chunk.lines;
     reached = chunk.reached;
     chunk.store.reset();
     queue.merged(next);
