@@ -8,9 +8,9 @@
 
 namespace ornix {
 
-// Regions start at a huge page's boundary and units are whole cache lines:
-// every block starts on a cache line.
-static_assert(kBigRegionAlignment % 64 == 0 && 128 % 64 == 0, "blocks keep cache-line alignment");
+// Regions start at a huge page's boundary and units are whole cache lines
+// (kUnit): every block starts on a cache line.
+static_assert(kBigRegionAlignment % 64 == 0, "regions keep cache-line alignment");
 
 int TableArena::classOf(size_t bytes) {
   const size_t units = (std::max<size_t>(bytes, 1) + kUnit - 1) / kUnit;

@@ -52,6 +52,7 @@ class TableArena {
 
  private:
   static constexpr size_t kUnit = 128;     // the smallest block
+  static_assert(kUnit % 64 == 0, "blocks keep cache-line alignment");
   static constexpr int kRegionClass = 18;   // regions of 32 MiB: kUnit << 18
   static constexpr size_t kRegionBytes = kUnit << kRegionClass;
   static constexpr int kFirstClass = 14;    // the first region: 2 MiB from the heap
