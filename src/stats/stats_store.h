@@ -127,8 +127,6 @@ class StatsStore {
   // The store then counts no more entries (its running site sums are
   // freed): it is only merged.
   void readyToMerge();
-  // The visited sites of all records and groups, counted once per record.
-  size_t siteVisits() const;
 
   const std::deque<ClientStat>& computers() const;
   const std::deque<ClientStat>& users() const;

@@ -98,13 +98,6 @@ GroupMap StatsStore::groupMap() const {
   return map;
 }
 
-size_t StatsStore::siteVisits() const {
-  impl_->drainFilings();
-  size_t visits = 0;
-  impl_->forEachRecord([&](const ClientStat& record) { visits += record.sites.size(); });
-  return visits;
-}
-
 void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from) {
   StoreLink& link = into.storeLink;
   const StoreLink& part = from.storeLink;
