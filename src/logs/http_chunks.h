@@ -1,7 +1,8 @@
 // The HTTP scan on several threads: the span cut into chunks at line starts
 // (logs/log_chunks.h), the first counted into the run's store on the
-// calling thread, each other one into a partial store of its own on a
-// thread of its own, the partials merged in chunk order
+// calling thread, each other one into a partial store of its own by one of
+// the counting threads, which take them in turn, the partials merged in
+// chunk order
 // (StatsStore::mergePartial), so that the figures, the orders, the names'
 // forms and the error log are those a scan on one thread gives. Owns the
 // threads and the merge; the counting of a line is HttpLines'.
@@ -15,8 +16,9 @@
 namespace ornix {
 
 // Counts the lines of `span` of scan.log (open and seekable) as one thread
-// would, on up to `threads` threads (one per chunk; fewer where the span has
-// fewer line starts to cut at), into `store`, scan.totals (the HTTP totals,
+// would, on up to `threads` threads besides the calling one (one chunk a
+// thread, or chunks of about kBytesPerChunk in a larger span; fewer where
+// the span has fewer line starts to cut at), into `store`, scan.totals (the HTTP totals,
 // errorCount), scan.errors (bad lines in the order of the log) and
 // scan.entry (lineNumber ends as one thread leaves it; the texts of the
 // last lines are not kept).
