@@ -48,6 +48,13 @@ class OutBuffer {
   // Forgets the file (after the owner closed it): later writes collect in
   // memory and reach no file.
   void detach() { file_ = nullptr; }
+  // Writes to `file` from now on, as a writer made for it would: what was
+  // collected is dropped (its memory kept) and no write has failed yet.
+  void attach(std::FILE* file) {
+    buffer_.clear();
+    file_ = file;
+    writeError_ = 0;
+  }
 
   // The errno of the first write or flush to the file that failed, 0 while
   // none has. Pending bytes count only once flushed.

@@ -35,7 +35,7 @@ struct VisitRow {
 // Reused from page to page: after the largest page nothing grows.
 struct DetailPageBuffers::Parts {
   explicit Parts(bool byteOrder) : order(byteOrder) {}
-  OutBuffer page;
+  OutBuffer page;       // the block of the page on its way to its file
   OutBuffer chart;      // the record's chart, for the page to place
   SiteTexts siteTexts;  // by site id, for every page of the report
   // Where the pages' site texts are: siteTexts, or those of the buffers
@@ -216,11 +216,20 @@ bool writePage(const ClientStat& record, std::string_view label, const HtmlRepor
   }
   parts.chart.clear();
   writeRecordChart(parts.chart, context, record, label);
-  parts.page.clear();
-  renderPage(parts.page, context.scan, context.report, record, label, context.now,
-             parts.chart.text(), parts);
-  const std::string path = context.report.outdir.str() + context.pageFileName(record);
-  return writePageFile(path, parts.page.text(), context.inputs, diagnostics);
+  PageFile file(context.report.outdir.str() + context.pageFileName(record));
+  if (!file.create(context.inputs, diagnostics)) return false;
+  // The page goes to its file in blocks as its rows are made: a group's
+  // page of many thousand sites is megabytes, which no buffer holds whole.
+  OutBuffer& out = parts.page;
+  out.attach(file.file());
+  struct Detach {
+    OutBuffer& out;
+    ~Detach() { out.detach(); }
+  } detach{out};
+  renderPage(out, context.scan, context.report, record, label, context.now, parts.chart.text(),
+             parts);
+  out.flush();
+  return file.commit(out.writeError(), diagnostics);
 }
 
 }  // namespace

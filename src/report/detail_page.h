@@ -40,16 +40,17 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
 
 // Writes the page file of `record`, with its sites from context.model.store
 // and, when the report has charts, its chart (writeRecordChart) between the
-// head and the site table: outdir followed by context.pageFileName(record). The page is built in
-// memory and written whole (writePageFile). A page that cannot be written is
-// skipped, with the message writePageFile gives to `diagnostics`; the result
-// is then false.
+// head and the site table: outdir followed by context.pageFileName(record).
+// The page reaches its file in blocks as it is made, and takes the place of
+// the old page once whole (PageFile). A page that cannot be written is skipped, with
+// the message PageFile gives to `diagnostics`; the result is then false.
 bool writeDetailPage(const ClientStat& record, std::string_view label,
                      const HtmlReportContext& context, Diagnostics& diagnostics);
 
 // What writeDetailPage builds its pages in, kept from page to page of one
-// report (one store): the page text, the texts of the sites met so far and
-// the sort keys. The pages after the largest one allocate nothing.
+// report (one store): the block of page text on its way to the file, the
+// texts of the sites met so far and the sort keys. The pages after the
+// largest one allocate nothing for their rows.
 class DetailPageBuffers {
  public:
   DetailPageBuffers();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/ascii.h"
 #include "platform/file_io.h"
@@ -27,50 +28,67 @@ std::FILE* createTemporary(const std::string& path, FileMode mode, std::string& 
   return nullptr;
 }
 
-// Writes `text` to `file` and closes it; 0, or the errno of the first
-// failure. The page is whole in memory: unbuffered, it goes in one call.
-int writeAndClose(std::FILE* file, std::string_view text) {
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  errno = 0;
-  int error = 0;
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-    error = errno != 0 ? errno : EIO;
-  }
-  errno = 0;
-  if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-  return error;
-}
-
 }  // namespace
 
-bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
-                   Diagnostics& diagnostics, FileMode mode) {
-  if (inputs != nullptr && inputs->contains(path)) {
+PageFile::PageFile(std::string path, FileMode mode) : path_(std::move(path)), mode_(mode) {}
+
+PageFile::~PageFile() { discard(); }
+
+void PageFile::discard() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::remove(temporary_.c_str());
+}
+
+bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics) {
+  if (inputs != nullptr && inputs->contains(path_)) {
     diagnostics.printf("Error: cannot create %s: it is a file this run reads\n",
-                       printable(path).c_str());
+                       printable(path_).c_str());
     return false;
   }
-  std::string temporary;
-  std::FILE* file = createTemporary(path, mode, temporary);
-  if (file == nullptr) {
-    diagnostics.printf("Error: cannot create %s: %s\n", printable(path).c_str(),
+  file_ = createTemporary(path_, mode_, temporary_);
+  if (file_ == nullptr) {
+    diagnostics.printf("Error: cannot create %s: %s\n", printable(path_).c_str(),
                        std::strerror(errno));
     return false;
   }
-  adoptOwnerAndPermissions(file, path);
-  if (const int error = writeAndClose(file, text); error != 0) {
-    std::remove(temporary.c_str());
-    diagnostics.printf("Error: cannot write %s: %s\n", printable(path).c_str(),
+  adoptOwnerAndPermissions(file_, path_);
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  return true;
+}
+
+bool PageFile::commit(int writeError, Diagnostics& diagnostics) {
+  int error = writeError;
+  errno = 0;
+  if (std::fclose(file_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  file_ = nullptr;
+  if (error != 0) {
+    std::remove(temporary_.c_str());
+    diagnostics.printf("Error: cannot write %s: %s\n", printable(path_).c_str(),
                        std::strerror(error));
     return false;
   }
   std::string reason;
-  if (!replaceFile(temporary, path, reason)) {
-    std::remove(temporary.c_str());
-    diagnostics.printf("Error: cannot create %s: %s\n", printable(path).c_str(), reason.c_str());
+  if (!replaceFile(temporary_, path_, reason)) {
+    std::remove(temporary_.c_str());
+    diagnostics.printf("Error: cannot create %s: %s\n", printable(path_).c_str(), reason.c_str());
     return false;
   }
   return true;
+}
+
+bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
+                   Diagnostics& diagnostics, FileMode mode) {
+  PageFile page(path, mode);
+  if (!page.create(inputs, diagnostics)) return false;
+  // The page is whole in memory: it goes in one call.
+  errno = 0;
+  int error = 0;
+  if (std::fwrite(text.data(), 1, text.size(), page.file()) != text.size()) {
+    error = errno != 0 ? errno : EIO;
+  }
+  return page.commit(error, diagnostics);
 }
 
 }  // namespace ornix

@@ -7,6 +7,7 @@
 #ifndef ORNIX_REPORT_PAGE_FILE_H_
 #define ORNIX_REPORT_PAGE_FILE_H_
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -16,22 +17,53 @@
 
 namespace ornix {
 
-// Writes `text`, a whole page, as the file `path`: into a new file beside it
+// A page file on its way: its text goes into a new file beside `path`
 // named PATH.tmp-PID-N (PID this process's number, N from 0 the first name
 // that is free, so that runs at the same time never share one), with the
-// owner and permissions of the old page where the system allows, in one
-// write (in text or binary `mode`, createNewFile), and then moves that file
-// over `path` in one step (replaceFile).
-// Where it cannot, the message goes to `diagnostics`, the new file is
-// removed, whatever stands at `path` is left as it was, and the result is
-// false:
+// owner and permissions of the old page where the system allows, and only
+// once it is whole does that file take the place of `path`, in one step
+// (replaceFile). A large page reaches its file in blocks as it is made, so
+// that no page is held whole in memory.
+// Where it cannot be made, the message goes to the caller's diagnostics,
+// the new file is removed, whatever stands at `path` is left as it was, and
+// create or commit returns false:
 // - "Error: cannot create PATH: it is a file this run reads" where `path` is
-//   one of `inputs` (when given);
+//   one of the run's inputs;
 // - "Error: cannot create PATH: REASON" where the new file cannot be made,
 //   or cannot take the place of `path`;
-// - "Error: cannot write PATH: REASON" where `text` cannot be written in
+// - "Error: cannot write PATH: REASON" where the text cannot be written in
 //   full.
 // PATH is always `path`, the page, not the temporary file.
+class PageFile {
+ public:
+  explicit PageFile(std::string path, FileMode mode = FileMode::kText);
+  // A page not committed leaves no temporary file behind.
+  ~PageFile();
+  PageFile(const PageFile&) = delete;
+  PageFile& operator=(const PageFile&) = delete;
+
+  // Makes the temporary file, refusing a `path` that is one of `inputs`
+  // (when given). False, with the message, where it cannot.
+  bool create(const InputFiles* inputs, Diagnostics& diagnostics);
+  // The temporary file, unbuffered (a writer hands it large blocks), once
+  // created; the page file keeps ownership.
+  std::FILE* file() const { return file_; }
+  // Closes the temporary file and moves it over `path`. `writeError`: the
+  // errno of the first write to file() that failed, 0 when none did.
+  bool commit(int writeError, Diagnostics& diagnostics);
+
+ private:
+  void discard();
+
+  const std::string path_;
+  const FileMode mode_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+};
+
+// Writes `text`, a whole page, as the file `path` through a PageFile, in one
+// write (in text or binary `mode`, createNewFile); the result is false,
+// with the PageFile's message, where it cannot.
 bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
                    Diagnostics& diagnostics, FileMode mode = FileMode::kText);
 

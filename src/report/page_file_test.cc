@@ -8,8 +8,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "base/out_buffer.h"
 #include "support/temp_folder.h"
 
 namespace ornix {
@@ -74,30 +76,89 @@ TEST(PageFileTest, ALeftoverTemporaryFileIsLeftAlone) {
   EXPECT_EQ("page.htm\n" + leftover + "\n", dir.listing());
 }
 
-// Past the file size limit (ulimit -f) the write fails; the old page stays
-// whole and the temporary file goes. The limit is set in a child process.
-TEST(PageFileTest, AWriteBeyondTheFileSizeLimitKeepsTheOldPage) {
+// A page made in blocks (a detail page) reaches its file as it is made,
+// and the old page stays as it was until the new one is whole.
+TEST(PageFileTest, APageWrittenInBlocksReplacesTheOldOneOnlyWhenCommitted) {
   TempFolder dir;
   dir.write("page.htm", "<html>old</html>\n");
-  const std::string bigPage = "<html>" + std::string(64 * 1024, 'x') + "</html>\n";
-  const pid_t child = fork();
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);  // as prepareProcess does
-    const rlimit limit{4096, 4096};
-    Diagnostics diagnostics;
-    const bool written = setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-                         writePageFile(dir.file("page.htm"), bigPage, nullptr, diagnostics);
-    dir.write("message", diagnostics.text());
-    _exit(written ? 0 : 1);
+  dir.write("dropped.htm", "<html>old</html>\n");
+  const std::string row(1000, 'r');
+  std::string whole;
+  Diagnostics diagnostics;
+  {
+    PageFile dropped(dir.file("dropped.htm"));
+    ASSERT_TRUE(dropped.create(nullptr, diagnostics));
+    OutBuffer out;
+    out.attach(dropped.file());
+    out.write(row);
+    out.flush();
+    out.detach();
+  }  // never committed: as if the run had failed while making the page
+  PageFile page(dir.file("page.htm"));
+  ASSERT_TRUE(page.create(nullptr, diagnostics));
+  OutBuffer out;
+  out.attach(page.file());
+  for (int i = 0; i < 300; ++i) {
+    out.write(row);
+    whole += row;
   }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(1, WEXITSTATUS(status));
-  EXPECT_EQ("Error: cannot write " + dir.file("page.htm") + ": File too large\n",
-            dir.read("message"));
   EXPECT_EQ("<html>old</html>\n", dir.read("page.htm"));
-  EXPECT_EQ("message\npage.htm\n", dir.listing());
+  const std::string temporary = "page.htm.tmp-" + std::to_string(getpid()) + "-0";
+  EXPECT_EQ("dropped.htm\npage.htm\n" + temporary + "\n", dir.listing());
+  const std::string sofar = dir.read(temporary);  // the blocks that went ahead
+  EXPECT_GT(sofar.size(), whole.size() / 2);
+  EXPECT_EQ(std::string(sofar.size(), 'r'), sofar);
+  out.flush();
+  EXPECT_TRUE(page.commit(out.writeError(), diagnostics));
+  out.detach();
+  EXPECT_EQ("", diagnostics.text());
+  EXPECT_EQ(whole, dir.read("page.htm"));
+  EXPECT_EQ("<html>old</html>\n", dir.read("dropped.htm"));
+  EXPECT_EQ("dropped.htm\npage.htm\n", dir.listing());  // no temporary file left
+}
+
+// Past the file size limit (ulimit -f) the write fails, whether the page
+// goes whole or in blocks; the old page stays whole and the temporary file
+// goes. The limit is set in a child process.
+TEST(PageFileTest, AWriteBeyondTheFileSizeLimitKeepsTheOldPage) {
+  const std::string bigPage = "<html>" + std::string(64 * 1024, 'x') + "</html>\n";
+  const auto whole = [&](const std::string& path, Diagnostics& diagnostics) {
+    return writePageFile(path, bigPage, nullptr, diagnostics);
+  };
+  const auto inBlocks = [&](const std::string& path, Diagnostics& diagnostics) {
+    PageFile page(path);
+    if (!page.create(nullptr, diagnostics)) return false;
+    OutBuffer out;
+    out.attach(page.file());
+    for (size_t at = 0; at < bigPage.size(); at += 1000) out.write(bigPage.substr(at, 1000));
+    out.flush();
+    const bool committed = page.commit(out.writeError(), diagnostics);
+    out.detach();
+    return committed;
+  };
+  const std::function<bool(const std::string&, Diagnostics&)> kWays[] = {whole, inBlocks};
+  for (const auto& write : kWays) {
+    TempFolder dir;
+    dir.write("page.htm", "<html>old</html>\n");
+    const pid_t child = fork();
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);  // as prepareProcess does
+      const rlimit limit{4096, 4096};
+      Diagnostics diagnostics;
+      const bool written =
+          setrlimit(RLIMIT_FSIZE, &limit) == 0 && write(dir.file("page.htm"), diagnostics);
+      dir.write("message", diagnostics.text());
+      _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_EQ("Error: cannot write " + dir.file("page.htm") + ": File too large\n",
+              dir.read("message"));
+    EXPECT_EQ("<html>old</html>\n", dir.read("page.htm"));
+    EXPECT_EQ("message\npage.htm\n", dir.listing());
+  }
 }
 
 }  // namespace
