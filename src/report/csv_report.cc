@@ -1,5 +1,8 @@
 #include "report/csv_report.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "report/export_text.h"
 #include "stats/stats_store.h"
 
@@ -116,17 +119,19 @@ void renderCsvSites(const ExportContext& context, std::string& out) {
   const StatsStore& store = context.model.store;
   out += "kind,name,group,site,bytes";
   out += kRowEnd;
+  std::vector<int64_t> sums;
   for (const ExportRecord& r : exportRecords(store)) {
-    for (const uint32_t site : r.record->sites) {
+    store.siteSums(*r.record, sums);
+    for (size_t i = 0; i < sums.size(); ++i) {
       appendCsvText(out, recordKindName(r.kind));
       out += ',';
       appendCsvText(out, r.record->name.view());
       out += ',';
       appendCsvText(out, r.group != nullptr ? r.group->name.view() : std::string_view());
       out += ',';
-      appendCsvText(out, store.siteText(site));
+      appendCsvText(out, store.siteText(r.record->sites[i]));
       out += ',';
-      appendAmount(out, static_cast<long double>(store.siteBytes(*r.record, site)));
+      appendAmount(out, static_cast<long double>(sums[i]));
       out += kRowEnd;
     }
   }

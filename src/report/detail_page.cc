@@ -43,6 +43,7 @@ struct DetailPageBuffers::Parts {
   const SiteTexts* sharedTexts = nullptr;
   const SiteTexts& texts() const { return sharedTexts != nullptr ? *sharedTexts : siteTexts; }
   std::vector<VisitRow> rows;
+  std::vector<int64_t> sums;  // the rows' byte counts, as the store gives them
   std::vector<RankedSite> ranked;
   std::vector<SortedSite> sorted;
   SiteOrder order;
@@ -209,9 +210,9 @@ bool writePage(const ClientStat& record, std::string_view label, const HtmlRepor
                Diagnostics& diagnostics, DetailPageBuffers::Parts& parts) {
   parts.rows.clear();
   if (context.scan.url) {
-    const StatsStore& store = context.model.store;
-    for (const uint32_t site : record.sites) {
-      parts.rows.push_back({site, store.siteBytes(record, site)});
+    context.model.store.siteSums(record, parts.sums);
+    for (size_t i = 0; i < record.sites.size(); ++i) {
+      parts.rows.push_back({record.sites[i], parts.sums[i]});
     }
   }
   parts.chart.clear();

@@ -1,5 +1,8 @@
 #include "report/json_report.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "report/export_text.h"
 #include "stats/stats_store.h"
 
@@ -47,7 +50,9 @@ void appendLog(std::string& out, const LogOutcome& log) {
   out += '}';
 }
 
-void appendRecord(std::string& out, const ExportRecord& r, const StatsStore& store) {
+// `sums`: room for the record's site sums, kept from record to record.
+void appendRecord(std::string& out, const ExportRecord& r, const StatsStore& store,
+                  std::vector<int64_t>& sums) {
   out += "{\"kind\": ";
   appendJsonString(out, recordKindName(r.kind));
   out += ", \"name\": ";
@@ -63,12 +68,13 @@ void appendRecord(std::string& out, const ExportRecord& r, const StatsStore& sto
   }
   out += ", \"sites\": [";
   const char* separator = "";
-  for (const uint32_t site : r.record->sites) {
+  store.siteSums(*r.record, sums);
+  for (size_t i = 0; i < sums.size(); ++i) {
     out += separator;
     out += "{\"site\": ";
-    appendJsonString(out, store.siteText(site));
+    appendJsonString(out, store.siteText(r.record->sites[i]));
     out += ", \"bytes\": ";
-    appendJsonAmount(out, static_cast<long double>(store.siteBytes(*r.record, site)));
+    appendJsonAmount(out, static_cast<long double>(sums[i]));
     out += '}';
     separator = ", ";
   }
@@ -128,8 +134,9 @@ void renderJsonReport(const ExportContext& context, std::string& out) {
     separator = ", ";
   }
   out += "},\n";
+  std::vector<int64_t> sums;
   appendList(out, "records", exportRecords(model.store),
-             [&](const ExportRecord& record) { appendRecord(out, record, model.store); });
+             [&](const ExportRecord& record) { appendRecord(out, record, model.store, sums); });
   out += ",\n";
   const DialConnections none;
   appendList(out, "dial", scan.dial ? model.dialConnections : none,

@@ -460,6 +460,25 @@ int64_t StatsStore::siteBytes(const ClientStat& record, uint32_t site) const {
   return impl_->findSiteSum(record, impl_->foldedSites[site]).value_or(0);
 }
 
+void StatsStore::siteSums(const ClientStat& record, std::vector<int64_t>& sums) const {
+  impl_->drainFilings();
+  const Impl& impl = *impl_;
+  const uint32_t* const sites = record.sites.data();
+  const size_t count = record.sites.size();
+  sums.resize(count);
+  // Each sum is two steps from the site's id (the site's table, then the
+  // record's cell in it), neither in the cache on a large report: both are
+  // fetched ahead, the table twice as far as the cell.
+  constexpr size_t kAhead = 8;
+  for (size_t k = 0; k < count; ++k) {
+    if (k + 2 * kAhead < count && record.storeLink.siteSums == 0) {
+      __builtin_prefetch(&impl.visitorsOfSite[impl.foldedSites[sites[k + 2 * kAhead]]]);
+    }
+    if (k + kAhead < count) impl.prefetchSiteSum(record, impl.foldedSites[sites[k + kAhead]]);
+    sums[k] = impl.findSiteSum(record, impl.foldedSites[sites[k]]).value_or(0);
+  }
+}
+
 void StatsStore::sortGroupMembers(SortOrder sortOrder) {
   impl_->drainFilings();
   for (GroupList* list : {&impl_->userGroups, &impl_->computerGroups}) {

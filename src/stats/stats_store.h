@@ -142,6 +142,9 @@ class StatsStore {
   // zero-padded text "%015lld". Safe on several threads at once once the
   // logs are read.
   int64_t siteBytes(const ClientStat& record, uint32_t site) const;
+  // siteBytes of each of record.sites, in their order, into `sums` (resized
+  // to them): a report's rows, looked up several at a time.
+  void siteSums(const ClientStat& record, std::vector<int64_t>& sums) const;
 
   // Settles what the store sums on the way: every record's received and sent
   // bytes in its 80-bit fields (from the exact 64-bit sums of whole amounts,

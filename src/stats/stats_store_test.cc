@@ -11,9 +11,13 @@
 namespace ornix {
 namespace {
 
-// The byte sum of a record's site `i`.
+// The byte sum of a record's site `i`, as both look-ups give it.
 int64_t siteBytes(const StatsStore& store, const ClientStat& record, size_t i) {
-  return store.siteBytes(record, record.sites[i]);
+  std::vector<int64_t> sums;
+  store.siteSums(record, sums);
+  EXPECT_EQ(record.sites.size(), sums.size());
+  EXPECT_EQ(sums.at(i), store.siteBytes(record, record.sites[i]));
+  return sums.at(i);
 }
 
 // A store with two user groups, Office (john, Mary) and Rest (Anna), and one
@@ -189,6 +193,29 @@ TEST_F(StatsStoreTest, EachRecordKeepsTheFormItFirstSaw) {
   EXPECT_EQ("http://srv/", store_.siteText(user(1).sites[0]));
   ASSERT_EQ(1u, userGroup(0).sites.size());  // Office saw it first as http://SRV/
   EXPECT_EQ("http://SRV/", store_.siteText(userGroup(0).sites[0]));
+}
+
+// A report's rows come many at a time, fetched ahead: every record's and
+// group's sums in the order of its sites, however many there are.
+TEST_F(StatsStoreTest, SiteSumsAreThoseOfEachSiteInOrder) {
+  for (int round = 1; round <= 2; ++round) {
+    for (int i = 0; i < 40; ++i) {
+      count(i % 2 == 0 ? "john" : "anna", 100 * i + round, "http://s" + std::to_string(i) + "/", true);
+    }
+  }
+  const ClientStat* const records[] = {&user(0), &user(1), &userGroup(0), &userGroup(1)};
+  for (const ClientStat* record : records) {
+    SCOPED_TRACE(record->name.view());
+    std::vector<int64_t> sums = {7};  // replaced whole
+    store_.siteSums(*record, sums);
+    ASSERT_EQ(20u, sums.size());
+    for (size_t k = 0; k < sums.size(); ++k) {
+      const std::string_view site = store_.siteText(record->sites[k]);
+      const int i = std::stoi(std::string(site.substr(8)));
+      EXPECT_EQ(200 * i + 3, sums[k]) << site;
+      EXPECT_EQ(sums[k], store_.siteBytes(*record, record->sites[k]));
+    }
+  }
 }
 
 TEST_F(StatsStoreTest, LinesThatSetNoSiteFileNone) {
