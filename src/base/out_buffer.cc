@@ -6,10 +6,6 @@
 
 namespace ornix {
 
-namespace {
-constexpr size_t kFlushThreshold = 64 * 1024;
-}  // namespace
-
 void OutBuffer::printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -25,10 +21,6 @@ void OutBuffer::vprintf(const char* format, va_list args) {
 void OutBuffer::repeat(char c, size_t count) {
   buffer_.append(count, c);
   maybeFlush();
-}
-
-void OutBuffer::maybeFlush() {
-  if (file_ != nullptr && buffer_.size() >= kFlushThreshold) flush();
 }
 
 void OutBuffer::flush() {

@@ -32,7 +32,7 @@ class OutBuffer {
   // short pieces.
   void write(std::string_view bytes) {
     buffer_.append(bytes);
-    if (file_ != nullptr) maybeFlush();
+    maybeFlush();
   }
   // Appends `count` copies of `c` (the rules of the text report).
   void repeat(char c, size_t count);
@@ -61,7 +61,11 @@ class OutBuffer {
   int writeError() const { return writeError_; }
 
  private:
-  void maybeFlush();
+  // Pending bytes go to the file in blocks of about this size.
+  static constexpr size_t kFlushThreshold = 64 * 1024;
+  void maybeFlush() {
+    if (file_ != nullptr && buffer_.size() >= kFlushThreshold) flush();
+  }
 
   std::FILE* file_ = nullptr;
   std::string buffer_;
