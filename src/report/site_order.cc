@@ -1,6 +1,7 @@
 #include "report/site_order.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -72,9 +73,21 @@ const std::vector<size_t>& SiteOrder::order(std::span<const SortedSite> sites,
 
 const std::vector<size_t>* SiteOrder::trafficByRanks(std::span<const RankedSite> sites) {
   if (!byteOrder_ || sites.size() > UINT32_MAX) return nullptr;
+  int64_t mostBytes = 0;
+  uint32_t highestRank = 0;
+  for (const RankedSite& site : sites) {
+    if (site.bytes < 0 || site.bytes >= kFifteenDigits) return nullptr;
+    mostBytes = std::max(mostBytes, site.bytes);
+    highestRank = std::max(highestRank, site.rank);
+  }
+  const int rankBits = std::bit_width(highestRank);
+  const int keyBits = std::bit_width(static_cast<uint64_t>(mostBytes)) + rankBits;
+  if (sites.size() >= kRadixSites && keyBits <= 64) {
+    sortByRadix(sites, rankBits, keyBits);
+    return &order_;
+  }
   ranked_.resize(sites.size());
   for (size_t i = 0; i < sites.size(); ++i) {
-    if (sites[i].bytes < 0 || sites[i].bytes >= kFifteenDigits) return nullptr;
     ranked_[i] = {sites[i].bytes, uint64_t{sites[i].rank} << 32 | i};
   }
   std::sort(ranked_.begin(), ranked_.end(), [](const RankedPosition& x, const RankedPosition& y) {
@@ -86,6 +99,37 @@ const std::vector<size_t>* SiteOrder::trafficByRanks(std::span<const RankedSite>
     order_[ranked_.size() - 1 - i] = static_cast<uint32_t>(ranked_[i].rankAndSite);
   }
   return &order_;
+}
+
+void SiteOrder::sortByRadix(std::span<const RankedSite> sites, int rankBits, int keyBits) {
+  // The count and the rank in one key: the sort by key, stable, leaves
+  // equal keys in the order of their positions, which is the order of
+  // the comparison sort. A byte a pass, from the lowest.
+  const size_t count = sites.size();
+  radix_.resize(count);
+  radixSpare_.resize(count);
+  const int passes = std::max(1, (keyBits + 7) / 8);
+  size_t counts[8][256] = {};
+  for (size_t i = 0; i < count; ++i) {
+    const uint64_t key = static_cast<uint64_t>(sites[i].bytes) << rankBits | sites[i].rank;
+    radix_[i] = {key, static_cast<uint32_t>(i)};
+    for (int pass = 0; pass < passes; ++pass) ++counts[pass][(key >> (8 * pass)) & 0xff];
+  }
+  for (int pass = 0; pass < passes; ++pass) {
+    size_t start = 0;
+    for (size_t& digits : counts[pass]) {
+      const size_t these = digits;
+      digits = start;
+      start += these;
+    }
+    for (const KeyedSite& site : radix_) {
+      radixSpare_[counts[pass][(site.key >> (8 * pass)) & 0xff]++] = site;
+    }
+    radix_.swap(radixSpare_);
+  }
+  // The largest count first, as order() reads its list.
+  order_.resize(count);
+  for (size_t i = 0; i < count; ++i) order_[count - 1 - i] = radix_[i].site;
 }
 
 void SiteOrder::sortByTrafficNumbers(std::span<const SortedSite> sites) {

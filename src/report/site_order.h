@@ -55,6 +55,11 @@ class SiteOrder {
 
  private:
   void sortByTrafficNumbers(std::span<const SortedSite> sites);
+  // trafficByRanks for a page of many sites whose count and rank fit in 64
+  // bits together (`rankBits` and `keyBits` wide): a radix sort, in time
+  // linear in the sites.
+  void sortByRadix(std::span<const RankedSite> sites, int rankBits, int keyBits);
+  static constexpr size_t kRadixSites = 256;  // fewer: the comparison sort is as fast
   void sortByKeys(std::span<const SortedSite> sites, SortOrder sortOrder);
 
   // A site of trafficByRanks: its count, then its rank and position in one
@@ -62,6 +67,12 @@ class SiteOrder {
   struct RankedPosition {
     int64_t bytes;
     uint64_t rankAndSite;
+  };
+
+  // A site of sortByRadix: its count and rank in one number.
+  struct KeyedSite {
+    uint64_t key;
+    uint32_t site;
   };
 
   // One site's collation key in keyArena_. Its first 16 bytes are held as
@@ -84,6 +95,8 @@ class SiteOrder {
   std::vector<size_t> order_;
   std::vector<Counted> counted_;
   std::vector<RankedPosition> ranked_;
+  std::vector<KeyedSite> radix_;
+  std::vector<KeyedSite> radixSpare_;
   std::vector<Key> keys_;
   std::string keyArena_;  // the keys of one page
   std::string keyText_;   // one site's text before strxfrm

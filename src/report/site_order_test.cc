@@ -79,20 +79,36 @@ TEST(SiteOrderTest, NumbersRanksAndTextsAgree) {
   std::mt19937 random(7);
   SiteOrder byNumbers(true);
   SiteOrder byTexts(false);
-  for (const size_t count : {size_t{0}, size_t{1}, size_t{2000}, size_t{3}, size_t{500}}) {
+  // Pages of every size, with counts of a few values (many equal) or up to
+  // the largest of 15 digits; the large pages of many different sites hold
+  // more than 64 bits of count and rank.
+  struct Page {
+    size_t count;
+    int64_t mostBytes;
+    size_t siteLength;
+  };
+  constexpr int64_t kMost = 999999999999999;
+  const Page kPages[] = {
+      {0, 50, 4},     {1, 50, 4},     {2000, 50, 4},      {3, 50, 4},           {500, 50, 4},
+      {256, 50, 4},   {255, kMost, 4}, {3000, kMost, 2}, {20000, kMost, 12}, {20000, 50, 12},
+  };
+  for (const Page& page : kPages) {
+    SCOPED_TRACE(page.count);
     std::vector<std::string> folded;
     std::vector<int64_t> bytes;
     SiteTexts texts;
-    for (size_t i = 0; i < count; ++i) {
-      std::string site(1 + random() % 4, 'a');
+    for (size_t i = 0; i < page.count; ++i) {
+      std::string site(1 + random() % page.siteLength, 'a');
       for (char& c : site) c = "ab/ \t\0"[random() % 6];
       folded.push_back(site);
       texts.add(static_cast<uint32_t>(i), site);
-      bytes.push_back(random() % 3 == 0 ? 0 : static_cast<int64_t>(random() % 50));
+      const int64_t amount = static_cast<int64_t>(std::uniform_int_distribution<uint64_t>(
+          0, static_cast<uint64_t>(page.mostBytes) - 1)(random));
+      bytes.push_back(random() % 3 == 0 ? 0 : random() % 4 == 0 ? page.mostBytes : amount);
     }
     texts.rankByFoldedText();
     std::vector<RankedSite> ranked;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < page.count; ++i) {
       ranked.push_back({bytes[i], texts.rank(static_cast<uint32_t>(i))});
     }
     const std::vector<SortedSite> sites = sortedSites(folded, bytes);
