@@ -42,8 +42,9 @@ void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSett
 // and, when the report has charts, its chart (writeRecordChart) between the
 // head and the site table: outdir followed by context.pageFileName(record).
 // The page reaches its file in blocks as it is made, and takes the place of
-// the old page once whole (PageFile). A page that cannot be written is skipped, with
-// the message PageFile gives to `diagnostics`; the result is then false.
+// the old page once whole (PageFile). A page that cannot be written is
+// skipped, with the message PageFile gives to `diagnostics`; the result is
+// then false.
 bool writeDetailPage(const ClientStat& record, std::string_view label,
                      const HtmlReportContext& context, Diagnostics& diagnostics);
 

@@ -1,5 +1,5 @@
-// writePageFile: a page of the HTML report put into its file so that a web
-// server or a browser never sees half of it, and a run that fails (a full
+// PageFile and writePageFile: a page of the report put into its file so
+// that a web server or a browser never sees half of it, and a run that fails (a full
 // disk, a file size limit, the end of the process) leaves the old page
 // whole. Owns the temporary file and its name, the move over the old page
 // and the messages of a page that cannot be written; the text of the pages
@@ -48,8 +48,9 @@ class PageFile {
   // The temporary file, unbuffered (a writer hands it large blocks), once
   // created; the page file keeps ownership.
   std::FILE* file() const { return file_; }
-  // Closes the temporary file and moves it over `path`. `writeError`: the
-  // errno of the first write to file() that failed, 0 when none did.
+  // Closes the temporary file and moves it over `path`; only after a create
+  // that succeeded. `writeError`: the errno of the first write to file()
+  // that failed, 0 when none did.
   bool commit(int writeError, Diagnostics& diagnostics);
 
  private:
