@@ -82,6 +82,13 @@ class TextIndex {
 
   size_t size() const { return count_; }
 
+  // Starts loading the slot where a lookup of `key` looks first. Changes
+  // nothing; always inline (a function of prefetches alone counts as pure
+  // to the compiler, and a call of it whose result nobody uses is dropped).
+  [[gnu::always_inline]] void prefetch(std::string_view key) const {
+    __builtin_prefetch(&slots_[hashText(key) & (slots_.size() - 1)]);
+  }
+
  private:
   static constexpr size_t kInitialSlots = 64;  // a power of two
   static constexpr uint32_t kEmpty = UINT32_MAX;

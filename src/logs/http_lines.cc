@@ -40,6 +40,7 @@ bool HttpLines::line(LogEntry& entry) {
       (filtersLogin_ && !equalsIgnoringCase(entry.loginName.view(), loginFilter_))) {
     return true;
   }
+  if (collectSites_ && entry.siteSet) store_.prefetchSite(entry.site.view());
   try {
     const uint32_t computer = store_.newrec(entry.clientAddress.view(), ClientList::kComputers,
                                             entry, collectSites_, errors_);

@@ -340,16 +340,18 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
 uint32_t StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
                             bool collectSites, ErrorLog& errors) {
   RecordList& records = impl_->recordList(list);
+  // The record first, the site after: the site's index entry is on its way
+  // meanwhile (prefetchSite).
+  RecordRef* ref = records.last;
+  if (ref == nullptr || !sameText(key, records.lastKey.view())) {
+    ref = records.byName.find(FoldedCopy<64>(key).view());
+    records.lastKey.assign(key);
+  }
   Impl::EntrySite entrySite;
   const Impl::EntrySite* site = nullptr;
   if (collectSites && entry.siteSet) {
     entrySite = impl_->entrySite(entry);
     site = &entrySite;
-  }
-  RecordRef* ref = records.last;
-  if (ref == nullptr || !sameText(key, records.lastKey.view())) {
-    ref = records.byName.find(FoldedCopy<64>(key).view());
-    records.lastKey.assign(key);
   }
   if (ref != nullptr) {
     records.last = ref;
@@ -448,6 +450,13 @@ const std::vector<GroupStat*>& StatsStore::userGroups() const {
 const std::vector<GroupStat*>& StatsStore::computerGroups() const {
   impl_->drainFilings();
   return impl_->computerGroups.groups;
+}
+
+void StatsStore::prefetchSite(std::string_view text) const {
+  // A site that repeats is in the cache already.
+  if (!(impl_->haveLastSite && sameText(text, impl_->lastSiteText))) {
+    impl_->siteByText.prefetch(text);
+  }
 }
 
 std::string_view StatsStore::siteText(uint32_t site) const {

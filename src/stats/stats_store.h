@@ -134,6 +134,10 @@ class StatsStore {
   const std::vector<GroupStat*>& userGroups() const;
   const std::vector<GroupStat*>& computerGroups() const;
 
+  // Starts loading the index entry of the site `text`, which the next
+  // entry counted files, while newrec finds its records. Changes nothing.
+  void prefetchSite(std::string_view text) const;
+
   // The text of a site id of a record's sites (ClientStat::sites).
   std::string_view siteText(uint32_t site) const;
   // The sum of the byte counts of the entries that filed `site` (one of
