@@ -42,11 +42,9 @@ bool HttpLines::line(LogEntry& entry) {
   }
   if (collectSites_ && entry.siteSet) store_.prefetchSite(entry.site.view());
   try {
-    const uint32_t computer = store_.newrec(entry.clientAddress.view(), ClientList::kComputers,
-                                            entry, collectSites_, errors_);
-    const uint32_t user =
-        store_.newrec(entry.loginName.view(), ClientList::kUsers, entry, collectSites_, errors_);
-    if (series_) store_.addTraffic(computer, user, seriesBucket_, seriesBytes_);
+    const StatsStore::LineRecords ids = store_.newrecs(
+        entry.clientAddress.view(), entry.loginName.view(), entry, collectSites_, errors_);
+    if (series_) store_.addTraffic(ids.computer, ids.user, seriesBucket_, seriesBytes_);
   } catch (const std::exception&) {
     // Any failure while counting a line is reported as bad data for it.
     return false;

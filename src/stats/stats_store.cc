@@ -337,44 +337,61 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
   group.members.push_back(&placeholder);
 }
 
-uint32_t StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
-                            bool collectSites, ErrorLog& errors) {
-  RecordList& records = impl_->recordList(list);
-  // The record first, the site after: the site's index entry is on its way
-  // meanwhile (prefetchSite).
-  RecordRef* ref = records.last;
-  if (ref == nullptr || !sameText(key, records.lastKey.view())) {
-    ref = records.byName.find(FoldedCopy<64>(key).view());
-    records.lastKey.assign(key);
-  }
-  Impl::EntrySite entrySite;
-  const Impl::EntrySite* site = nullptr;
+inline uint32_t StatsStore::Impl::countRecord(const FoundRecord& found, std::string_view key,
+                                              ClientList list, const LogEntry& entry,
+                                              bool collectSites, ErrorLog& errors) {
+  RecordList& records = recordList(list);
+  // The site after the record: its index entry was on its way meanwhile
+  // (prefetchSite).
+  EntrySite entrySite;
+  const EntrySite* site = nullptr;
   if (collectSites && entry.siteSet) {
-    entrySite = impl_->entrySite(entry);
+    entrySite = this->entrySite(entry);
     site = &entrySite;
   }
-  if (ref != nullptr) {
+  if (RecordRef* ref = found.ref) {
+    if (!found.last) records.lastKey.assign(key);
     records.last = ref;
     ClientStat& record = *ref->record;
     record.storeLink.countedAgain = true;
-    impl_->accountEntry(record, true, entry, site, errors);
+    accountEntry(record, true, entry, site, errors);
     if (ref->settled) {
-      if (ref->group != nullptr) impl_->accountEntry(*ref->group, true, entry, site, errors);
+      if (ref->group != nullptr) accountEntry(*ref->group, true, entry, site, errors);
       return record.storeLink.id;
     }
-    impl_->linkToGroup(record, list, true, entry, site, errors);
-    impl_->settle(*ref, list);
+    linkToGroup(record, list, true, entry, site, errors);
+    settle(*ref, list);
     return record.storeLink.id;
   }
-  ClientStat& record = impl_->newRecord(records.records);
+  ClientStat& record = newRecord(records.records);
   record.name.assign(key);
-  ref = &records.byName.add(FoldedCopy<64>(record.name.view()).view(), RecordRef{&record});
+  RecordRef* ref =
+      &records.byName.add(FoldedCopy<64>(record.name.view()).view(), RecordRef{&record});
   records.lastKey.assign(key);
   records.last = ref;
-  impl_->accountEntry(record, false, entry, site, errors);
-  impl_->linkToGroup(record, list, false, entry, site, errors);
-  impl_->settle(*ref, list);
+  accountEntry(record, false, entry, site, errors);
+  linkToGroup(record, list, false, entry, site, errors);
+  settle(*ref, list);
   return record.storeLink.id;
+}
+
+uint32_t StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
+                            bool collectSites, ErrorLog& errors) {
+  return impl_->countRecord(impl_->findRecord(key, list), key, list, entry, collectSites, errors);
+}
+
+StatsStore::LineRecords StatsStore::newrecs(std::string_view computer, std::string_view user,
+                                            const LogEntry& entry, bool collectSites,
+                                            ErrorLog& errors) {
+  // Both look-ups before either count, so that their cache misses overlap;
+  // counting a computer changes nothing that finding a user reads.
+  const Impl::FoundRecord foundComputer = impl_->findRecord(computer, ClientList::kComputers);
+  const Impl::FoundRecord foundUser = impl_->findRecord(user, ClientList::kUsers);
+  LineRecords ids;
+  ids.computer = impl_->countRecord(foundComputer, computer, ClientList::kComputers, entry,
+                                    collectSites, errors);
+  ids.user = impl_->countRecord(foundUser, user, ClientList::kUsers, entry, collectSites, errors);
+  return ids;
 }
 
 void StatsStore::countSeries(BucketSize size) { impl_->seriesSize = size; }

@@ -77,6 +77,14 @@ class StatsStore {
   // is no whole 64-bit number. Returns the record's id, for addTraffic.
   uint32_t newrec(std::string_view key, ClientList list, const LogEntry& entry, bool collectSites,
                   ErrorLog& errors);
+  // newrec of an HTTP line's computer and then its user, with the same
+  // result; both records are found before either is counted.
+  struct LineRecords {
+    uint32_t computer = 0;
+    uint32_t user = 0;
+  };
+  LineRecords newrecs(std::string_view computer, std::string_view user, const LogEntry& entry,
+                      bool collectSites, ErrorLog& errors);
 
   // Traffic series, for the charts of the HTML report. A store counts none
   // until countSeries(size): then the HTTP reader adds each line's received

@@ -262,6 +262,23 @@ struct StatsStore::Impl {
   void linkToGroup(ClientStat& client, ClientList list, bool existing, const LogEntry& entry,
                    const EntrySite* site, ErrorLog& errors);
   void settle(RecordRef& ref, ClientList list);
+  // newrec in two steps: the index entry of `key` in `list` (null for a
+  // key not there yet), then the counting of `entry` under it. Between the
+  // two, nothing may add to that list's index.
+  struct FoundRecord {
+    RecordRef* ref;
+    bool last;  // the key is the list's last key
+  };
+  [[gnu::always_inline]] FoundRecord findRecord(std::string_view key, ClientList list) {
+    RecordList& records = recordList(list);
+    if (records.last != nullptr && sameText(key, records.lastKey.view())) {
+      return {records.last, true};
+    }
+    return {records.byName.find(FoldedCopy<64>(key).view()), false};
+  }
+  [[gnu::always_inline]] uint32_t countRecord(const FoundRecord& found, std::string_view key,
+                                              ClientList list, const LogEntry& entry,
+                                              bool collectSites, ErrorLog& errors);
   // A partial store's site visits site by site, for the merge (readyToMerge):
   // the visits of the folded site f are bySite[bySiteStart[f]] up to
   // bySite[bySiteStart[f + 1]].
