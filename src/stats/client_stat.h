@@ -17,16 +17,15 @@ struct ClientStat;
 
 // Kept by StatsStore alone: the record's number and, once it has been linked
 // to a group, where the group walk found it (so later entries skip the walk).
-struct StoreLink {
+// One cache line: every entry a record counts reads and writes it, and on
+// traffic of many clients it is seldom in the cache.
+struct alignas(64) StoreLink {
   uint32_t id = 0;
+  // Groups: 1 + the index of the group's own table of running site sums
+  // (a group files nearly every site); 0: the record's sums are kept with
+  // the sites.
+  uint32_t siteSums = 0;
   ClientStat* group = nullptr;
-  uint32_t groupIndex = 0;
-  uint32_t memberIndex = 0;
-  bool linked = false;
-  bool nameFolded = false;
-  // An entry after the first was counted; a merge of partial stores
-  // (StatsStore::mergePartial) takes the steps a later entry takes.
-  bool countedAgain = false;
   // The record's received and sent bytes as exact 64-bit sums, while every
   // entry it counted was whole (LogEntry::amountsWhole) and the sums stayed
   // in range; then `sums80` is false and the 80-bit fields hold nothing of
@@ -35,22 +34,26 @@ struct StoreLink {
   // so the figures are those an 80-bit sum of every entry gives).
   int64_t wholeReceived = 0;
   int64_t wholeSent = 0;
-  bool sums80 = false;
-  // Groups: 1 + the index of the group's own table of running site sums
-  // (a group files nearly every site); 0: the record's sums are kept with
-  // the sites.
-  uint32_t siteSums = 0;
   // The record's latest site filing, held back while the entries after it
   // file the same folded site (runs of one site are the usual traffic): their
   // bytes add up here, and the filing goes to the site's sums once another
   // site comes (StatsStore's fileSite). Only amounts of 0 or more are held,
   // and only while their sum stays in range: then adding the sum at once
   // saturates as adding them one by one does.
-  bool holding = false;
+  int64_t heldBytes = 0;
   uint32_t heldFolded = 0;
   uint32_t heldSite = 0;
-  int64_t heldBytes = 0;
+  uint32_t groupIndex = 0;
+  uint32_t memberIndex = 0;
+  bool holding = false;
+  bool sums80 = false;
+  bool linked = false;
+  bool nameFolded = false;
+  // An entry after the first was counted; a merge of partial stores
+  // (StatsStore::mergePartial) takes the steps a later entry takes.
+  bool countedAgain = false;
 };
+static_assert(sizeof(StoreLink) == 64, "a record's store link is one cache line");
 
 struct ClientStat : TrafficAmounts {
   FixedText<64> name;    // the key: client address, login or mail user
