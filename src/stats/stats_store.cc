@@ -350,7 +350,7 @@ inline uint32_t StatsStore::Impl::countRecord(const FoundRecord& found, std::str
     site = &entrySite;
   }
   if (RecordRef* ref = found.ref) {
-    if (!found.last) records.lastKey.assign(key);
+    if (!found.lastKey) records.lastKey.assign(key);
     records.last = ref;
     ClientStat& record = *ref->record;
     record.storeLink.countedAgain = true;

@@ -143,7 +143,8 @@ class StatsStore {
   const std::vector<GroupStat*>& computerGroups() const;
 
   // Starts loading the index entry of the site `text`, which the next
-  // entry counted files, while newrec finds its records. Changes nothing.
+  // entry counted files, while newrec or newrecs finds its records.
+  // Changes nothing.
   void prefetchSite(std::string_view text) const;
 
   // The text of a site id of a record's sites (ClientStat::sites).

@@ -200,7 +200,8 @@ TEST_F(StatsStoreTest, EachRecordKeepsTheFormItFirstSaw) {
 TEST_F(StatsStoreTest, SiteSumsAreThoseOfEachSiteInOrder) {
   for (int round = 1; round <= 2; ++round) {
     for (int i = 0; i < 40; ++i) {
-      count(i % 2 == 0 ? "john" : "anna", 100 * i + round, "http://s" + std::to_string(i) + "/", true);
+      const std::string site = "http://s" + std::to_string(i) + "/";
+      count(i % 2 == 0 ? "john" : "anna", 100 * i + round, site, true);
     }
   }
   const ClientStat* const records[] = {&user(0), &user(1), &userGroup(0), &userGroup(1)};

@@ -267,7 +267,7 @@ struct StatsStore::Impl {
   // two, nothing may add to that list's index.
   struct FoundRecord {
     RecordRef* ref;
-    bool last;  // the key is the list's last key
+    bool lastKey;  // the key is the list's last key: nothing to note
   };
   [[gnu::always_inline]] FoundRecord findRecord(std::string_view key, ClientList list) {
     RecordList& records = recordList(list);
