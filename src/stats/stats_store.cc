@@ -79,7 +79,10 @@ SiteIds StatsStore::Impl::siteIds(std::string_view text) {
     foldInPlace(folded.data(), folded.size());
     ids.folded = foldedSiteByText.add(folded, static_cast<uint32_t>(foldedSiteByText.size()));
     foldedSites.push_back(ids.folded);
-    if (ids.folded == visitorsOfSite.size()) visitorsOfSite.emplace_back();
+    // A partial store files no site (logVisit): no tables.
+    if (partialGroups == nullptr && ids.folded == visitorsOfSite.size()) {
+      visitorsOfSite.emplace_back();
+    }
     siteByText.add(text, ids);
   }
   lastSiteText.assign(text);
@@ -129,6 +132,10 @@ void StatsStore::Impl::fileSite(ClientStat& record, const EntrySite& site, const
 }
 
 void StatsStore::Impl::queueFiling(const Filing& filing) {
+  if (partialGroups != nullptr) {
+    logVisit(filing);
+    return;
+  }
   if (filingsOnTheWay == kFilingsOnTheWay) {
     const Filing oldest = filings[firstFiling];
     firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
@@ -145,13 +152,33 @@ void StatsStore::Impl::queueFiling(const Filing& filing) {
   constexpr uint32_t kHalfway = kFilingsOnTheWay / 2;
   if (filingsOnTheWay > kHalfway) {
     const Filing& next = filings[(firstFiling + filingsOnTheWay - 1 - kHalfway) % kFilingsOnTheWay];
-    prefetchSiteSum(*next.record, next.folded);
+    prefetchSiteSum(sumKey(*next.record), next.folded);
     __builtin_prefetch(next.record->sites.data() + next.record->sites.size(), 1);
   }
 }
 
+void StatsStore::Impl::logVisit(const Filing& filing) {
+  const uint32_t record = filing.record->storeLink.id;
+  if (!recentVisits) recentVisits = std::make_unique<RecentVisit[]>(kRecentVisits);
+  RecentVisit& recent =
+      recentVisits[((record * 0x9e3779b1u) ^ (filing.folded * 0x85ebca6bu)) % kRecentVisits];
+  // Adding the bytes to the pair's last visit sums them in the same order,
+  // and as exactly, where both amounts are at least 0 and their sum stays
+  // in range (as a held filing does).
+  int64_t sum = 0;
+  if (recent.record == record && recent.folded == filing.folded && filing.bytes >= 0) {
+    Visit& last = visits[recent.visit];
+    if (last.bytes >= 0 && !__builtin_add_overflow(last.bytes, filing.bytes, &sum)) {
+      last.bytes = sum;
+      return;
+    }
+  }
+  recent = RecentVisit{record, filing.folded, visits.size()};
+  visits.push_back(Visit{record, filing.site, filing.bytes});
+}
+
 void StatsStore::Impl::file(const Filing& filing) {
-  if (addSiteSum(*filing.record, filing.folded, filing.bytes)) {
+  if (addSiteSum(sumKey(*filing.record), filing.folded, filing.bytes)) {
     filing.record->sites.push_back(filing.site, lists);
   }
 }
@@ -500,7 +527,9 @@ void StatsStore::siteSums(const ClientStat& record, std::vector<int64_t>& sums) 
     if (k + 2 * kAhead < count && record.storeLink.siteSums == 0) {
       __builtin_prefetch(&impl.visitorsOfSite[impl.foldedSites[sites[k + 2 * kAhead]]]);
     }
-    if (k + kAhead < count) impl.prefetchSiteSum(record, impl.foldedSites[sites[k + kAhead]]);
+    if (k + kAhead < count) {
+      impl.prefetchSiteSum(Impl::sumKey(record), impl.foldedSites[sites[k + kAhead]]);
+    }
     sums[k] = impl.findSiteSum(record, impl.foldedSites[sites[k]]).value_or(0);
   }
 }

@@ -118,9 +118,11 @@ class StatsStore {
   // counted, as though they came after every entry counted here so far:
   // records new here are appended in the partial's order under the form it
   // saw first and linked to their groups as their first entry would have
-  // linked them (a placeholder replaced, the walk's names folded), sums and
-  // sites are added, and sites new to a record (or a group) follow its own
-  // in the partial's order. `partial` is a partial store of this store's
+  // linked them (a placeholder replaced, the walk's names folded), sums are
+  // added, the partial's site filings are filed here in its order (a
+  // partial store files none itself), so that sites new to a record (or a
+  // group) follow its own in the order of their first filing. `partial` is
+  // a partial store of this store's
   // groupMap() and stays as it is. Exact only where every entry `partial`
   // counted was whole (LogEntry::amountsWhole) and not negative, and the
   // sums of all entries merged stay within 64 bits: then no sum depends on
@@ -130,10 +132,9 @@ class StatsStore {
   // them; one per few thousand site visits): the result is the same for any
   // number. Call partial.readyToMerge() first.
   void mergePartial(const StatsStore& partial, int threads = 1);
-  // A partial store's last step, on its own thread: its site visits sorted
-  // by site with their byte sums, which mergePartial reads in that order.
-  // The store then counts no more entries (its running site sums are
-  // freed): it is only merged.
+  // A partial store's last step, on its own thread: the filings it still
+  // holds join its log. The store then counts no more entries: it is only
+  // merged.
   void readyToMerge();
 
   const std::deque<ClientStat>& computers() const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "stats/stats_store.h"
 #include "stats/table_arena.h"
 #include "stats/traffic_series.h"
+#include "stats/visit_log.h"
 
 namespace ornix {
 
@@ -162,13 +164,24 @@ struct StatsStore::Impl {
     return group;
   }
 
+  // What a record's site sums are found by: its id, and its group's table
+  // (StoreLink::siteSums). Small, so that the merge keeps those of all a
+  // partial's records in the cache.
+  struct SumKey {
+    uint32_t id;
+    uint32_t siteSums;
+  };
+  static SumKey sumKey(const ClientStat& record) {
+    return {record.storeLink.id, record.storeLink.siteSums};
+  }
+
   // Adds `bytes` to the running byte sum of `record` for the folded site
   // `folded` (held at the 64-bit range), which starts at 0 when the record
   // had not filed the site; returns whether it had not. A group's table is
   // only read or written, never grown, while its size covers every folded
   // site (readyForSites).
-  bool addSiteSum(const ClientStat& record, uint32_t folded, int64_t bytes) {
-    if (const uint32_t sums = record.storeLink.siteSums) {
+  bool addSiteSum(const SumKey& record, uint32_t folded, int64_t bytes) {
+    if (const uint32_t sums = record.siteSums) {
       GroupSiteSums& table = groupSiteSums[sums - 1];
       if (folded >= table.size()) table.resize(std::max<size_t>(folded + 1, table.size() * 2));
       const bool inserted = table.filed[folded] == 0;
@@ -176,7 +189,7 @@ struct StatsStore::Impl {
       table.sum[folded] = saturatingSum(table.sum[folded], bytes);
       return inserted;
     }
-    return visitorsOfSite[folded].add(record.storeLink.id, bytes, tables);
+    return visitorsOfSite[folded].add(record.id, bytes, tables);
   }
   // The running sum, or nothing when the record never filed the site.
   std::optional<int64_t> findSiteSum(const ClientStat& record, uint32_t folded) const {
@@ -187,27 +200,46 @@ struct StatsStore::Impl {
     }
     return visitorsOfSite[folded].find(record.storeLink.id);
   }
-  // Starts loading the cell of addSiteSum(record, folded). Changes nothing
-  // (always inline, as IdMap::prefetch).
-  [[gnu::always_inline]] void prefetchSiteSum(const ClientStat& record, uint32_t folded) const {
-    if (const uint32_t sums = record.storeLink.siteSums) {
+  // Starts loading the cell of addSiteSum(record, folded), and with
+  // `flagToo` a group's flag of the site (the scan's groups mostly find it
+  // in the cache, and loading it there too made one thread slower). Changes
+  // nothing (always inline, as IdMap::prefetch).
+  [[gnu::always_inline]] void prefetchSiteSum(const SumKey& record, uint32_t folded,
+                                              bool flagToo = false) const {
+    if (const uint32_t sums = record.siteSums) {
       const GroupSiteSums& table = groupSiteSums[sums - 1];
-      if (folded < table.size()) __builtin_prefetch(&table.sum[folded], 1);
+      if (folded < table.size()) {
+        __builtin_prefetch(&table.sum[folded], 1);
+        if (flagToo) __builtin_prefetch(&table.filed[folded], 1);
+      }
       return;
     }
-    visitorsOfSite[folded].prefetch(record.storeLink.id);
+    visitorsOfSite[folded].prefetch(record.id);
   }
 
   // Site filings on their way (fileSite): each waits for a few later ones,
   // so that the cache miss on its cell overlaps the work of the lines in
   // between, then is done in the order they came; nothing reads a sum or a
-  // record's sites before drainFilings.
+  // record's sites before drainFilings. A partial store files nothing: it
+  // logs its filings in their order (`visits`), for the merge to file.
   struct Filing {
     ClientStat* record;
     uint32_t folded;
     uint32_t site;
     int64_t bytes;
   };
+  VisitLog visits;
+  // The pairs of a record and a folded site logged a short while ago, each
+  // with its last visit in the log, by a hash of the pair: a later filing
+  // of the pair adds its bytes there (logVisit).
+  struct RecentVisit {
+    uint32_t record = 0;
+    uint32_t folded = 0;
+    size_t visit = 0;
+  };
+  static constexpr size_t kRecentVisits = 4096;  // a power of two
+  std::unique_ptr<RecentVisit[]> recentVisits;
+  void logVisit(const Filing& filing);
   static constexpr uint32_t kFilingsOnTheWay = 8;  // a power of two
   Filing filings[kFilingsOnTheWay];
   uint32_t firstFiling = 0;
@@ -279,33 +311,12 @@ struct StatsStore::Impl {
   [[gnu::always_inline]] uint32_t countRecord(const FoundRecord& found, std::string_view key,
                                               ClientList list, const LogEntry& entry,
                                               bool collectSites, ErrorLog& errors);
-  // A partial store's site visits site by site, for the merge (readyToMerge):
-  // the visits of the folded site f are bySite[bySiteStart[f]] up to
-  // bySite[bySiteStart[f + 1]].
-  struct SiteVisitor {
-    uint32_t record;  // the visiting record's place in forEachInMergeOrder
-    uint32_t visit;   // the site's place in that record's sites
-    int64_t bytes;
-  };
-  std::vector<SiteVisitor> bySite;
-  std::vector<size_t> bySiteStart;
-
-  // The records and groups in the order a merge takes them: the computers,
-  // the computer groups, the users, the user groups.
-  template <typename Visit>
-  void forEachInMergeOrder(const Visit& visit) const {
-    for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
-      for (const ClientStat& record : recordList(list).records) visit(record);
-      for (const ClientStat* group : groupList(list).groups) visit(*group);
-    }
-  }
-
   // Each record and group once, in a fixed order (the placeholders have no
   // sums or sites).
-  template <typename Visit>
-  void forEachRecord(const Visit& visit) {
+  template <typename Each>
+  void forEachRecord(const Each& each) {
     for (auto* records : {&computers.records, &users.records, &groupRecords}) {
-      for (ClientStat& record : *records) visit(record);
+      for (ClientStat& record : *records) each(record);
     }
   }
 

@@ -36,12 +36,14 @@ void onThreads(int parts, const Work& work) {
   }
 }
 
-// A store takes a helper thread for this many site visits.
+// A merge takes a helper thread for this many site visits, or for this
+// many look-ups of a partial's site texts.
 constexpr size_t kVisitsPerHelper = size_t{1} << 13;
+constexpr size_t kSitesPerHelper = size_t{1} << 11;
 
-int helpersFor(size_t visits, int threads) {
+int helpersFor(size_t work, size_t perHelper, int threads) {
   return static_cast<int>(
-      std::clamp<size_t>(visits / kVisitsPerHelper, 1, static_cast<size_t>(std::max(1, threads))));
+      std::clamp<size_t>(work / perHelper, 1, static_cast<size_t>(std::max(1, threads))));
 }
 
 }  // namespace
@@ -54,30 +56,8 @@ void StatsStore::finishScans() {
 }
 
 void StatsStore::readyToMerge() {
-  Impl& store = *impl_;
-  store.drainFilings();
-  // A counting sort of the visits on their folded site.
-  std::vector<size_t>& start = store.bySiteStart;
-  start.assign(store.visitorsOfSite.size() + 1, 0);
-  store.forEachInMergeOrder([&](const ClientStat& record) {
-    for (const uint32_t site : record.sites) ++start[store.foldedSites[site] + 1];
-  });
-  for (size_t f = 1; f < start.size(); ++f) start[f] += start[f - 1];
-  store.bySite.resize(start.back());
-  std::vector<size_t> next(start.begin(), start.end() - 1);
-  uint32_t ordinal = 0;
-  store.forEachInMergeOrder([&](const ClientStat& record) {
-    for (uint32_t v = 0; v < record.sites.size(); ++v) {
-      const uint32_t folded = store.foldedSites[record.sites[v]];
-      store.bySite[next[folded]++] =
-          Impl::SiteVisitor{ordinal, v, store.findSiteSum(record, folded).value_or(0)};
-    }
-    ++ordinal;
-  });
-  // The running sums are in bySite now; a merge reads nothing else of them.
-  std::vector<IdMap>().swap(store.visitorsOfSite);
-  store.tables.releaseAll();
-  std::vector<Impl::GroupSiteSums>().swap(store.groupSiteSums);
+  // The filings still held join the log.
+  impl_->drainFilings();
 }
 
 GroupMap StatsStore::groupMap() const {
@@ -116,49 +96,104 @@ void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from) {
   addBytes(into.sent, static_cast<long double>(part.wholeSent));
 }
 
-// The sites of each merged record (`records` in the partial's merge order):
-// first the sums, each site by one part (a site's visitors here are one
-// table, which stays in the cache while the part adds the partial's visitors
-// of that site), then each record's new sites appended in the partial's
-// order, each record by one part.
+// The site filings the partial logged (`records` maps its records here),
+// filed here in their order: first the sums, each site's by one part, so
+// that every record and site pair takes its amounts in the order one
+// thread would have; then each record's new sites appended in the order of
+// the log, each record's by one part.
 void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>& records,
                                   int threads) {
-  assert(!partial.bySiteStart.empty());  // readyToMerge was called
-  // The partial's sites as this store knows them; new texts are made here.
-  std::vector<SiteIds> ids(partial.siteTexts.size());
-  std::vector<uint32_t> foldedHere(partial.bySiteStart.size() - 1, 0);
-  for (size_t site = 0; site < ids.size(); ++site) {
-    ids[site] = siteIds(partial.siteTexts[site]);
-    foldedHere[partial.foldedSites[site]] = ids[site].folded;
-  }
-  // Where each record's visits begin in one numbering of all of them.
-  std::vector<size_t> firstVisit(records.size() + 1, 0);
-  for (size_t r = 0; r < records.size(); ++r) {
-    firstVisit[r + 1] = firstVisit[r] + records[r].from->sites.size();
-  }
-  readyForSites();
-  const int parts = helpersFor(firstVisit.back(), threads);
-  // One byte per visit: each is written by one part alone.
-  std::vector<uint8_t> isNew(firstVisit.back(), 0);
-  onThreads(parts, [&](int part) {
-    for (size_t f = 0; f < foldedHere.size(); ++f) {
-      const uint32_t folded = foldedHere[f];
-      if (static_cast<int>(folded % parts) != part) continue;
-      for (size_t i = partial.bySiteStart[f]; i < partial.bySiteStart[f + 1]; ++i) {
-        const SiteVisitor& visit = partial.bySite[i];
-        isNew[firstVisit[visit.record] + visit.visit] =
-            addSiteSum(*records[visit.record].into, folded, visit.bytes);
+  // The partial's sites as this store knows them: looked up on several
+  // threads, then the texts new here made in the partial's order (its texts
+  // are distinct), as looking each up in turn would.
+  const size_t siteCount = partial.siteTexts.size();
+  std::vector<SiteIds> ids(siteCount);
+  std::vector<uint8_t> known(siteCount, 0);
+  const int lookups = helpersFor(siteCount, kSitesPerHelper, threads);
+  onThreads(lookups, [&](int part) {
+    const size_t parts = static_cast<size_t>(lookups);
+    for (size_t site = siteCount * part / parts; site < siteCount * (part + 1) / parts; ++site) {
+      if (const SiteIds* found = siteByText.find(partial.siteTexts[site])) {
+        ids[site] = *found;
+        known[site] = 1;
       }
     }
   });
+  for (size_t site = 0; site < siteCount; ++site) {
+    if (known[site] == 0) ids[site] = siteIds(partial.siteTexts[site]);
+  }
+  // By the partial's record id: the record here, and its sum key.
+  std::vector<ClientStat*> into(partial.nextId, nullptr);
+  std::vector<SumKey> keys(partial.nextId, SumKey{});
+  for (const Merged& pair : records) {
+    into[pair.from->storeLink.id] = pair.into;
+    keys[pair.from->storeLink.id] = sumKey(*pair.into);
+  }
+  readyForSites();
+  const VisitLog& logged = partial.visits;
+  const int parts = helpersFor(logged.size(), kVisitsPerHelper, threads);
+  // The part that files each site: all of a folded site's filings, whatever
+  // the partial's texts of it, go to one part, and so do the next folded
+  // sites up to a multiple of 64, so that two parts seldom write one cache
+  // line of a group's sums and flags or of the sites' tables.
+  std::vector<uint16_t> partOfSite(ids.size());
+  for (size_t site = 0; site < ids.size(); ++site) {
+    partOfSite[site] = static_cast<uint16_t>(ids[site].folded / 64 % parts);
+  }
+  // Which visits filed a site new to their record: a bit each, in a set of
+  // each part's own (parts' visits lie side by side in the log).
+  const size_t words = logged.size() / 64 + 1;
+  std::vector<std::vector<uint64_t>> newVisits(static_cast<size_t>(parts));
   onThreads(parts, [&](int part) {
-    for (size_t r = static_cast<size_t>(part); r < records.size(); r += parts) {
-      const ClientStat& from = *records[r].from;
-      SiteList& sites = records[r].into->sites;
-      for (size_t v = 0; v < from.sites.size(); ++v) {
-        if (isNew[firstVisit[r] + v]) {
-          sites.push_back(ids[from.sites[v]].site, lists);
+    std::vector<uint64_t>& isNew = newVisits[part];
+    isNew.assign(words, 0);
+    // As in the counting (queueFiling): each filing waits for a few later
+    // ones of the part, its site's table loaded as it joins them and its
+    // cell halfway down the line.
+    constexpr size_t kOnTheWay = 16;  // a power of two
+    constexpr size_t kHalfway = kOnTheWay / 2;
+    struct OnTheWay {
+      size_t index;
+      const Visit* visit;
+    };
+    OnTheWay onTheWay[kOnTheWay];
+    size_t first = 0;
+    size_t count = 0;
+    const auto fileOldest = [&] {
+      const OnTheWay oldest = onTheWay[first % kOnTheWay];
+      ++first;
+      --count;
+      const Visit& visit = *oldest.visit;
+      if (addSiteSum(keys[visit.record], ids[visit.site].folded, visit.bytes)) {
+        isNew[oldest.index / 64] |= uint64_t{1} << (oldest.index % 64);
+      }
+    };
+    for (size_t start = 0; start < logged.size(); start += VisitLog::kBlockVisits) {
+      const Visit* const block = logged.blockAt(start);
+      const size_t size = logged.blockSize(start);
+      for (size_t k = 0; k < size; ++k) {
+        const Visit& visit = block[k];
+        if (partOfSite[visit.site] != part) continue;
+        if (count == kOnTheWay) fileOldest();
+        __builtin_prefetch(&visitorsOfSite[ids[visit.site].folded]);
+        onTheWay[(first + count) % kOnTheWay] = OnTheWay{start + k, &visit};
+        ++count;
+        if (count > kHalfway) {
+          const Visit& next = *onTheWay[(first + count - 1 - kHalfway) % kOnTheWay].visit;
+          prefetchSiteSum(keys[next.record], ids[next.site].folded, true);
         }
+      }
+    }
+    while (count > 0) fileOldest();
+  });
+  onThreads(parts, [&](int part) {
+    for (size_t word = 0; word < words; ++word) {
+      uint64_t bits = 0;
+      for (const std::vector<uint64_t>& isNew : newVisits) bits |= isNew[word];
+      for (; bits != 0; bits &= bits - 1) {
+        const Visit& visit = logged[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
+        if (static_cast<int>(visit.record % parts) != part) continue;
+        into[visit.record]->sites.push_back(ids[visit.site].site, lists);
       }
     }
   });
