@@ -218,16 +218,16 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     // traffic without locality a chunk's merge is nearly as much work as
     // its counting (a cache miss a record and site pair), and the counting
     // threads wait for it once they are the queue's limit ahead.
-    store.mergePartial(*chunk.store, threads);
+    store.mergePartial(std::move(chunk.store), threads);
     scan.errors.write(chunk.errors.text());
     scan.totals.errorCount += chunk.totals.errorCount;
     scan.entry.lineNumber += chunk.lines;
     reached = chunk.reached;
-    chunk.store.reset();
     queue.merged(next);
   }
   // A chunk that cannot be merged: the rest of the span is counted here, on
   // from the counts merged so far, as one thread would go on.
+  store.finishMerges();
   if (next < count && reached >= chunks[next - 1].end) {
     limit.limitTo(next);
     readSpan(scan, chunks[next].start, span.end, lines);

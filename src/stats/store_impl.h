@@ -16,6 +16,7 @@
 
 #include "base/fixed_text.h"
 #include "base/text_index.h"
+#include "base/work_queue.h"
 #include "stats/client_stat.h"
 #include "stats/id_map.h"
 #include "stats/stats_store.h"
@@ -248,7 +249,13 @@ struct StatsStore::Impl {
   bool filingsHeld = false;
   void queueFiling(const Filing& filing);
   void file(const Filing& filing);
+  // Before anyone reads or counts: the merges' appends (mergePartial) done,
+  // and the store's own filings.
   void drainFilings() {
+    if (appender) appender->wait();
+    drainOwnFilings();
+  }
+  void drainOwnFilings() {
     if (filingsHeld) {
       filingsHeld = false;
       forEachRecord([this](ClientStat& record) {
@@ -326,7 +333,19 @@ struct StatsStore::Impl {
     const ClientStat* from;
   };
   void mergeSums(ClientStat& into, const ClientStat& from);
-  void mergeSites(const Impl& partial, const std::vector<Merged>& records, int threads);
+  // What the merge of a partial's sites leaves to do: appending the sites
+  // new to each record, in the order of the partial's log.
+  struct SiteAppends {
+    std::vector<std::vector<uint64_t>> newVisits;  // by filing part: a bit a visit
+    std::vector<SiteIds> ids;                       // by the partial's site id
+    std::vector<ClientStat*> into;                  // by the partial's record id
+  };
+  SiteAppends mergeSites(const Impl& partial, const std::vector<Merged>& records, int threads);
+  void appendSites(const VisitLog& logged, const SiteAppends& appends);
+  // The appends of the merges, each on its way while the next merge files
+  // its sums (they write only the records' site lists, which no filing
+  // reads). Last, so that it is gone before what it writes.
+  std::unique_ptr<WorkQueue> appender;
 };
 
 }  // namespace ornix

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -101,13 +102,16 @@ void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from) {
 // that every record and site pair takes its amounts in the order one
 // thread would have; then each record's new sites appended in the order of
 // the log, each record's by one part.
-void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>& records,
-                                  int threads) {
+StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
+                                                            const std::vector<Merged>& records,
+                                                            int threads) {
   // The partial's sites as this store knows them: looked up on several
   // threads, then the texts new here made in the partial's order (its texts
   // are distinct), as looking each up in turn would.
   const size_t siteCount = partial.siteTexts.size();
-  std::vector<SiteIds> ids(siteCount);
+  SiteAppends appends;
+  std::vector<SiteIds>& ids = appends.ids;
+  ids.resize(siteCount);
   std::vector<uint8_t> known(siteCount, 0);
   const int lookups = helpersFor(siteCount, kSitesPerHelper, threads);
   onThreads(lookups, [&](int part) {
@@ -123,7 +127,8 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
     if (known[site] == 0) ids[site] = siteIds(partial.siteTexts[site]);
   }
   // By the partial's record id: the record here, and its sum key.
-  std::vector<ClientStat*> into(partial.nextId, nullptr);
+  std::vector<ClientStat*>& into = appends.into;
+  into.assign(partial.nextId, nullptr);
   std::vector<SumKey> keys(partial.nextId, SumKey{});
   for (const Merged& pair : records) {
     into[pair.from->storeLink.id] = pair.into;
@@ -143,7 +148,8 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
   // Which visits filed a site new to their record: a bit each, in a set of
   // each part's own (parts' visits lie side by side in the log).
   const size_t words = logged.size() / 64 + 1;
-  std::vector<std::vector<uint64_t>> newVisits(static_cast<size_t>(parts));
+  std::vector<std::vector<uint64_t>>& newVisits = appends.newVisits;
+  newVisits.resize(static_cast<size_t>(parts));
   onThreads(parts, [&](int part) {
     std::vector<uint64_t>& isNew = newVisits[part];
     isNew.assign(words, 0);
@@ -186,25 +192,29 @@ void StatsStore::Impl::mergeSites(const Impl& partial, const std::vector<Merged>
     }
     while (count > 0) fileOldest();
   });
-  onThreads(parts, [&](int part) {
-    for (size_t word = 0; word < words; ++word) {
-      uint64_t bits = 0;
-      for (const std::vector<uint64_t>& isNew : newVisits) bits |= isNew[word];
-      for (; bits != 0; bits &= bits - 1) {
-        const Visit& visit = logged[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
-        if (static_cast<int>(visit.record % parts) != part) continue;
-        into[visit.record]->sites.push_back(ids[visit.site].site, lists);
-      }
-    }
-  });
+  return appends;
 }
 
-void StatsStore::mergePartial(const StatsStore& partialStore, int threads) {
+void StatsStore::Impl::appendSites(const VisitLog& logged, const SiteAppends& appends) {
+  const size_t words = logged.size() / 64 + 1;
+  for (size_t word = 0; word < words; ++word) {
+    uint64_t bits = 0;
+    for (const std::vector<uint64_t>& isNew : appends.newVisits) bits |= isNew[word];
+    for (; bits != 0; bits &= bits - 1) {
+      const Visit& visit = logged[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
+      appends.into[visit.record]->sites.push_back(appends.ids[visit.site].site, lists);
+    }
+  }
+}
+
+void StatsStore::mergePartial(std::unique_ptr<StatsStore> partialStore, int threads) {
   Impl& run = *impl_;
-  const Impl& partial = *partialStore.impl_;
+  const Impl& partial = *partialStore->impl_;
   assert(partial.partialGroups != nullptr && run.partialGroups == nullptr);
   assert(partial.filingsOnTheWay == 0);  // readyToMerge drained them
-  run.drainFilings();
+  // The store's own filings (before the first merge: the merges' appends
+  // need not be waited for) go first.
+  if (run.filingsHeld || run.filingsOnTheWay > 0) run.drainFilings();
   std::vector<Impl::Merged> merged;
   for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
     RecordList& records = run.recordList(list);
@@ -242,7 +252,7 @@ void StatsStore::mergePartial(const StatsStore& partialStore, int threads) {
       merged.push_back({groups[g], partialGroups[g]});
     }
   }
-  run.mergeSites(partial, merged, threads);
+  auto appends = std::make_shared<Impl::SiteAppends>(run.mergeSites(partial, merged, threads));
   if (!partial.seriesById.empty() || !partial.runSeries.empty()) {
     run.runSeries.addSeries(partial.runSeries);
     for (const Impl::Merged& pair : merged) {
@@ -252,6 +262,12 @@ void StatsStore::mergePartial(const StatsStore& partialStore, int threads) {
       }
     }
   }
+  // The partial lives on with the appends, which read its log.
+  if (!run.appender) run.appender = std::make_unique<WorkQueue>();
+  std::shared_ptr<const StatsStore> owned(std::move(partialStore));
+  run.appender->post([&run, owned, appends] { run.appendSites(owned->impl_->visits, *appends); });
 }
+
+void StatsStore::finishMerges() { impl_->drainFilings(); }
 
 }  // namespace ornix

@@ -141,7 +141,7 @@ std::string mergedFromParts(const GroupSetup& setup, const std::vector<Entry>& e
   }
   for (size_t part = 0; part < partials.size(); ++part) {
     partials[part]->readyToMerge();
-    store.mergePartial(*partials[part], threads);
+    store.mergePartial(std::move(partials[part]), threads);
   }
   store.finishScans();
   return dumpStore(store);
