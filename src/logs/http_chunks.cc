@@ -173,9 +173,12 @@ class ChunkThreads {
 
 void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads,
                     StatsStore& store) {
+  const int64_t spanBytes = span.end - span.start;
+  const int64_t bytesPerChunk = scan.settings.bytesPerChunk > 0
+                                    ? scan.settings.bytesPerChunk
+                                    : chunkBytes(threads, spanBytes, scan.settings.url);
   const std::vector<int64_t> starts =
-      chunkStarts(scan.log, span.start, span.end,
-                  scanChunks(threads, span.end - span.start, scan.settings.bytesPerChunk));
+      chunkStarts(scan.log, span.start, span.end, scanChunks(threads, spanBytes, bytesPerChunk));
   const int count = static_cast<int>(starts.size());
   const GroupMap groups = store.groupMap();
   MergeLimit limit(count);

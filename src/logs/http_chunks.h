@@ -17,7 +17,7 @@ namespace ornix {
 
 // Counts the lines of `span` of scan.log (open and seekable) as one thread
 // would, on up to `threads` threads besides the calling one (one chunk a
-// thread, or chunks of about kBytesPerChunk in a larger span; fewer where
+// thread, or chunks of about chunkBytes in a larger span; fewer where
 // the span has fewer line starts to cut at), into `store`, scan.totals (the HTTP totals,
 // errorCount), scan.errors (bad lines in the order of the log) and
 // scan.entry (lineNumber ends as one thread leaves it; the texts of the

@@ -31,6 +31,12 @@ int scanThreads(int32_t setting, int64_t spanBytes, int cores) {
   return static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(cores, bySize), 1, kMaxThreads));
 }
 
+int64_t chunkBytes(int threads, int64_t spanBytes, bool sitesFiled) {
+  if (sitesFiled) return kBytesPerChunk;
+  const int64_t even = spanBytes / (int64_t{4} * std::max(threads, 1));
+  return std::clamp(even, kBytesPerChunk, kMaxBytesPerRecordChunk);
+}
+
 int scanChunks(int threads, int64_t spanBytes, int64_t bytesPerChunk) {
   const int64_t size = bytesPerChunk > 0 ? bytesPerChunk : kBytesPerChunk;
   const int64_t bySize =

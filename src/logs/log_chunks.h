@@ -48,6 +48,8 @@ constexpr int kMaxThreads = 256;
 // is nearly every record and site pair of the log once a chunk is a large
 // share of it.
 constexpr int64_t kBytesPerChunk = int64_t{16} << 20;
+// Chunks of a run that files no sites are up to this size.
+constexpr int64_t kMaxBytesPerRecordChunk = int64_t{64} << 20;
 // No span is cut into more chunks than this.
 constexpr int kMaxChunks = 1 << 16;
 
@@ -56,6 +58,15 @@ constexpr int kMaxChunks = 1 << 16;
 // automatic) the available `cores`, at most one per kBytesPerThread of the
 // span, at least 1.
 int scanThreads(int32_t setting, int64_t spanBytes, int cores);
+
+// The size of the chunks of a span of `spanBytes` on `threads` threads:
+// kBytesPerChunk where the partial stores file sites; else about four
+// chunks a thread, between kBytesPerChunk and kMaxBytesPerRecordChunk. A
+// store of records alone is a few kilobytes whatever its chunk's size,
+// and each chunk costs a store made, its records found again and merged
+// (on two threads a tenth of the time with chunks of kBytesPerChunk);
+// four a thread keep the threads even at the end.
+int64_t chunkBytes(int threads, int64_t spanBytes, bool sitesFiled);
 
 // The chunks for counting a span of `spanBytes` on `threads` threads: one
 // per thread, or one per `bytesPerChunk` (0: kBytesPerChunk) of a larger

@@ -61,6 +61,30 @@ TEST(LogChunksTest, ChunksForASpan) {
   }
 }
 
+// Chunks of records alone are larger, about four a thread; with sites
+// they stay small, for the partial stores' memory.
+TEST(LogChunksTest, ChunkSizeForASpan) {
+  struct Case {
+    int threads;
+    int64_t span;
+    bool sitesFiled;
+    int64_t bytes;
+  };
+  constexpr int64_t kMiB = int64_t{1} << 20;
+  constexpr Case kCases[] = {
+      {2, 1024 * kMiB, true, kBytesPerChunk},
+      {2, 1024 * kMiB, false, kMaxBytesPerRecordChunk},  // 128 MiB held at the most
+      {8, 1024 * kMiB, false, 32 * kMiB},
+      {13, 1040 * kMiB, false, 20 * kMiB},
+      {2, 100 * kMiB, false, kBytesPerChunk},  // 12.5 MiB held at the least
+      {0, 1024 * kMiB, false, kMaxBytesPerRecordChunk},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.threads) + " " + std::to_string(c.span));
+    EXPECT_EQ(c.bytes, chunkBytes(c.threads, c.span, c.sitesFiled));
+  }
+}
+
 // Each chunk starts at a physical line start (after an LF), in order, the
 // first at the span's start; cuts inside one long line give one chunk.
 TEST(LogChunksTest, ChunksStartAtLineStarts) {
