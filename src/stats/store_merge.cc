@@ -98,10 +98,11 @@ void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from) {
 }
 
 // The site filings the partial logged (`records` maps its records here),
-// filed here in their order: first the sums, each site's by one part, so
-// that every record and site pair takes its amounts in the order one
-// thread would have; then each record's new sites appended in the order of
-// the log, each record's by one part.
+// filed here in their order, each site's by one part, so that every record
+// and site pair takes its amounts in the order one thread would have.
+// Which filings were a record's first of its site is returned, for
+// appendSites to add those sites to the records' lists in the order of the
+// log.
 StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
                                                             const std::vector<Merged>& records,
                                                             int threads) {
