@@ -175,19 +175,31 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
         isNew[oldest.index / 64] |= uint64_t{1} << (oldest.index % 64);
       }
     };
+    // The part's visits of each run of the log, picked without a branch a
+    // visit: with two parts or more, whether a visit is the part's is a
+    // throw of a die, which the branch predictor loses.
+    constexpr size_t kRun = 64;
+    uint32_t mine[kRun];
     for (size_t start = 0; start < logged.size(); start += VisitLog::kBlockVisits) {
       const Visit* const block = logged.blockAt(start);
       const size_t size = logged.blockSize(start);
-      for (size_t k = 0; k < size; ++k) {
-        const Visit& visit = block[k];
-        if (partOfSite[visit.site] != part) continue;
-        if (count == kOnTheWay) fileOldest();
-        __builtin_prefetch(&visitorsOfSite[ids[visit.site].folded]);
-        onTheWay[(first + count) % kOnTheWay] = OnTheWay{start + k, &visit};
-        ++count;
-        if (count > kHalfway) {
-          const Visit& next = *onTheWay[(first + count - 1 - kHalfway) % kOnTheWay].visit;
-          prefetchSiteSum(keys[next.record], ids[next.site].folded, true);
+      for (size_t run = 0; run < size; run += kRun) {
+        const size_t end = std::min(size, run + kRun);
+        size_t found = 0;
+        for (size_t k = run; k < end; ++k) {
+          mine[found] = static_cast<uint32_t>(k);
+          found += partOfSite[block[k].site] == part ? 1 : 0;
+        }
+        for (size_t m = 0; m < found; ++m) {
+          const Visit& visit = block[mine[m]];
+          if (count == kOnTheWay) fileOldest();
+          __builtin_prefetch(&visitorsOfSite[ids[visit.site].folded]);
+          onTheWay[(first + count) % kOnTheWay] = OnTheWay{start + mine[m], &visit};
+          ++count;
+          if (count > kHalfway) {
+            const Visit& next = *onTheWay[(first + count - 1 - kHalfway) % kOnTheWay].visit;
+            prefetchSiteSum(keys[next.record], ids[next.site].folded, true);
+          }
         }
       }
     }
