@@ -53,6 +53,9 @@ class TextIndex {
     return const_cast<TextIndex*>(this)->findHashed(key, hashText(key));
   }
 
+  const V* findHashed(std::string_view key, uint64_t hash) const {
+    return const_cast<TextIndex*>(this)->findHashed(key, hash);
+  }
   V* findHashed(std::string_view key, uint64_t hash) {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {

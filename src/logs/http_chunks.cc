@@ -79,18 +79,21 @@ class ChunkQueue {
   ChunkQueue(int chunks, int ahead) : chunks_(chunks), ahead_(ahead) {}
 
   // The next chunk to count, or -1 once there is none to count: all taken,
-  // none wanted from there on (`limit`), or the scan is over.
-  int take(const MergeLimit& limit) {
+  // none wanted from there on (`limit`), or the scan is over; and the sites
+  // the run's store knew at the last merge.
+  int take(const MergeLimit& limit, std::shared_ptr<const KnownSites>& known) {
     std::unique_lock<std::mutex> hold(mutex_);
     changed_.wait(hold, [&] { return stopped_ || next_ >= chunks_ || next_ <= merged_ + ahead_; });
     if (stopped_ || next_ >= chunks_ || next_ >= limit.first()) return -1;
+    known = known_;
     return next_++;
   }
-  // The chunks up to `chunk` are merged.
-  void merged(int chunk) {
+  // The chunks up to `chunk` are merged; the run's store knows `known`.
+  void merged(int chunk, std::shared_ptr<const KnownSites> known) {
     {
       const std::lock_guard<std::mutex> hold(mutex_);
       merged_ = chunk;
+      known_ = std::move(known);
     }
     changed_.notify_all();
   }
@@ -109,17 +112,20 @@ class ChunkQueue {
   std::condition_variable changed_;
   int next_ = 1;
   int merged_ = 0;
+  std::shared_ptr<const KnownSites> known_;
   bool stopped_ = false;
 };
 
 // Counts chunk `index` with `entry`, the counting thread's own, which starts
-// as `first` (the run's entry as the scan found it) with no line counted.
+// as `first` (the run's entry as the scan found it) with no line counted,
+// into a partial store that finds the sites of `known` there.
 void countChunk(const ScanContext& scan, const LogEntry& first, const GroupMap& groups,
-                MergeLimit& limit, int index, Chunk& chunk, LogEntry& entry) {
+                std::shared_ptr<const KnownSites> known, MergeLimit& limit, int index,
+                Chunk& chunk, LogEntry& entry) {
   try {
     entry = first;
     entry.lineNumber = 0;
-    chunk.store = std::make_unique<StatsStore>(groups);
+    chunk.store = std::make_unique<StatsStore>(groups, std::move(known));
     ChunkLog log(scan.log, limit, index);
     HttpLines lines(scan.settings, *chunk.store, chunk.totals, chunk.errors);
     lines.setMergeLimit(&limit, index);
@@ -155,8 +161,9 @@ class ChunkThreads {
     for (int i = 0; i < threads; ++i) {
       threads_.emplace_back([this, &scan, &first, &groups] {
         LogEntry entry;
-        for (int chunk; (chunk = queue_.take(limit_)) >= 0;) {
-          countChunk(scan, first, groups, limit_, chunk, chunks_[chunk], entry);
+        std::shared_ptr<const KnownSites> known;
+        for (int chunk; (chunk = queue_.take(limit_, known)) >= 0;) {
+          countChunk(scan, first, groups, std::move(known), limit_, chunk, chunks_[chunk], entry);
         }
       });
     }
@@ -226,7 +233,9 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     scan.totals.errorCount += chunk.totals.errorCount;
     scan.entry.lineNumber += chunk.lines;
     reached = chunk.reached;
-    queue.merged(next);
+    // The chunks counted from here on find the sites known so far in a
+    // copy of the run's index, not each in a site index of its own.
+    queue.merged(next, store.knownSites());
   }
   // A chunk that cannot be merged: the rest of the span is counted here, on
   // from the counts merged so far, as one thread would go on.

@@ -70,8 +70,14 @@ __attribute__((noinline)) void reportConvertingError(const LogEntry& entry, int6
 SiteIds StatsStore::Impl::siteIds(std::string_view text) {
   if (haveLastSite && sameText(text, lastSiteText)) return lastSite;
   SiteIds ids;
-  if (const SiteIds* found = siteByText.find(text)) {
+  const uint64_t hash = hashText(text);
+  if (const SiteIds* found = siteByText.findHashed(text, hash)) {
     ids = *found;
+  } else if (const SiteIds* known =
+                 partialKnown ? partialKnown->byText.findHashed(text, hash) : nullptr) {
+    // A partial store's look-up of a site the run knows: its own index holds
+    // only the sites new to the run, and stays small.
+    ids = SiteIds{known->site | kKnownSite, known->folded | kKnownSite};
   } else {
     ids.site = static_cast<uint32_t>(siteTexts.size());
     siteTexts.emplace_back(text);
@@ -328,8 +334,10 @@ void StatsStore::Impl::settle(RecordRef& ref, ClientList list) {
 
 StatsStore::StatsStore() : impl_(std::make_unique<Impl>()) {}
 
-StatsStore::StatsStore(const GroupMap& groups) : impl_(std::make_unique<Impl>()) {
+StatsStore::StatsStore(const GroupMap& groups, std::shared_ptr<const KnownSites> known)
+    : impl_(std::make_unique<Impl>()) {
   impl_->partialGroups = &groups;
+  impl_->partialKnown = std::move(known);
   impl_->seriesSize = groups.series;
   for (const ClientList list : {ClientList::kComputers, ClientList::kUsers}) {
     const GroupMap::List& map = list == ClientList::kUsers ? groups.users : groups.computers;

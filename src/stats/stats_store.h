@@ -47,6 +47,11 @@ class GroupMap {
   std::optional<BucketSize> series;
 };
 
+// The sites of a run's store as they stood when it was made
+// (StatsStore::knownSites): read-only, for the partial stores of a scan on
+// any number of threads.
+class KnownSites;
+
 class StatsStore {
  public:
   StatsStore();
@@ -56,8 +61,10 @@ class StatsStore {
   // own, the one of `groups` with the same index, without members, and folds
   // no name. It counts traffic series where groups.series says so. It is
   // made to be merged into the store `groups` came from (mergePartial).
-  // `groups` must outlive it.
-  explicit StatsStore(const GroupMap& groups);
+  // `groups` must outlive it. A site of `known` (that store's, or none) it
+  // logs under that store's id and keeps no text of, which spares it and
+  // the merge the work of the texts; the result is the same either way.
+  explicit StatsStore(const GroupMap& groups, std::shared_ptr<const KnownSites> known = nullptr);
   ~StatsStore();
   StatsStore(const StatsStore&) = delete;
   StatsStore& operator=(const StatsStore&) = delete;
@@ -113,6 +120,11 @@ class StatsStore {
 
   // The groups as they stand, for the partial stores of a scan.
   GroupMap groupMap() const;
+  // The sites as they stand, for the partial stores made from here on (a
+  // copy of the site index: the one made before while the sites grew by
+  // less than a quarter since); null while there are none. Call it between
+  // merges, on the thread that merges.
+  std::shared_ptr<const KnownSites> knownSites();
 
   // Counts in this store what the entries that `partial` counted would have
   // counted, as though they came after every entry counted here so far:

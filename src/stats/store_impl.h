@@ -77,6 +77,10 @@ struct SiteIds {
   uint32_t folded = 0;
 };
 
+// A partial store's ids of a site of its KnownSites: the run's ids, with
+// this bit set (its own ids stay below it).
+constexpr uint32_t kKnownSite = uint32_t{1} << 31;
+
 // Adding a zero changes no counter (a -0 amount counts as 0, so that no
 // counter ever holds -0 and skipping is exact).
 inline void addBytes(long double& to, const long double& from) {
@@ -96,6 +100,11 @@ struct StatsStore::Impl {
   uint32_t nextId = 1;
   // A partial store's groups (no members): the index of each name's group.
   const GroupMap* partialGroups = nullptr;
+
+  // A partial store: the run's sites, found here before its own (siteIds).
+  std::shared_ptr<const KnownSites> partialKnown;
+  // The run's store: the copy of its site index that knownSites last made.
+  std::shared_ptr<const KnownSites> sitesShared;
 
   std::vector<std::string> siteTexts;  // by site id
   std::vector<uint32_t> foldedSites;   // by site id: its folded id
@@ -346,6 +355,11 @@ struct StatsStore::Impl {
   // its sums (they write only the records' site lists, which no filing
   // reads). Last, so that it is gone before what it writes.
   std::unique_ptr<WorkQueue> appender;
+};
+
+class KnownSites {
+ public:
+  TextIndex<SiteIds> byText;  // the texts of the run's sites: the run's ids
 };
 
 }  // namespace ornix

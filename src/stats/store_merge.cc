@@ -79,6 +79,18 @@ GroupMap StatsStore::groupMap() const {
   return map;
 }
 
+std::shared_ptr<const KnownSites> StatsStore::knownSites() {
+  Impl& run = *impl_;
+  const size_t shared = run.sitesShared ? run.sitesShared->byText.size() : 0;
+  const size_t sites = run.siteByText.size();
+  if (sites > 0 && sites > shared + shared / 4) {
+    auto known = std::make_shared<KnownSites>();
+    known->byText = run.siteByText;
+    run.sitesShared = std::move(known);
+  }
+  return run.sitesShared;
+}
+
 void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from) {
   StoreLink& link = into.storeLink;
   const StoreLink& part = from.storeLink;
@@ -146,6 +158,18 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   for (size_t site = 0; site < ids.size(); ++site) {
     partOfSite[site] = static_cast<uint16_t>(ids[site].folded / 64 % parts);
   }
+  // The same of this store's sites, for the visits that the partial logged
+  // under this store's ids (kKnownSite).
+  std::vector<uint16_t> partOfKnown(partial.partialKnown ? foldedSites.size() : 0);
+  for (size_t site = 0; site < partOfKnown.size(); ++site) {
+    partOfKnown[site] = static_cast<uint16_t>(foldedSites[site] / 64 % parts);
+  }
+  const auto partOf = [&](uint32_t site) {
+    return (site & kKnownSite) != 0 ? partOfKnown[site & ~kKnownSite] : partOfSite[site];
+  };
+  const auto foldedOf = [&](uint32_t site) {
+    return (site & kKnownSite) != 0 ? foldedSites[site & ~kKnownSite] : ids[site].folded;
+  };
   // Which visits filed a site new to their record: a bit each, in a set of
   // each part's own (parts' visits lie side by side in the log).
   const size_t words = logged.size() / 64 + 1;
@@ -171,7 +195,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       ++first;
       --count;
       const Visit& visit = *oldest.visit;
-      if (addSiteSum(keys[visit.record], ids[visit.site].folded, visit.bytes)) {
+      if (addSiteSum(keys[visit.record], foldedOf(visit.site), visit.bytes)) {
         isNew[oldest.index / 64] |= uint64_t{1} << (oldest.index % 64);
       }
     };
@@ -188,17 +212,17 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
         size_t found = 0;
         for (size_t k = run; k < end; ++k) {
           mine[found] = static_cast<uint32_t>(k);
-          found += partOfSite[block[k].site] == part ? 1 : 0;
+          found += partOf(block[k].site) == part ? 1 : 0;
         }
         for (size_t m = 0; m < found; ++m) {
           const Visit& visit = block[mine[m]];
           if (count == kOnTheWay) fileOldest();
-          __builtin_prefetch(&visitorsOfSite[ids[visit.site].folded]);
+          __builtin_prefetch(&visitorsOfSite[foldedOf(visit.site)]);
           onTheWay[(first + count) % kOnTheWay] = OnTheWay{start + mine[m], &visit};
           ++count;
           if (count > kHalfway) {
             const Visit& next = *onTheWay[(first + count - 1 - kHalfway) % kOnTheWay].visit;
-            prefetchSiteSum(keys[next.record], ids[next.site].folded, true);
+            prefetchSiteSum(keys[next.record], foldedOf(next.site), true);
           }
         }
       }
@@ -215,7 +239,9 @@ void StatsStore::Impl::appendSites(const VisitLog& logged, const SiteAppends& ap
     for (const std::vector<uint64_t>& isNew : appends.newVisits) bits |= isNew[word];
     for (; bits != 0; bits &= bits - 1) {
       const Visit& visit = logged[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
-      appends.into[visit.record]->sites.push_back(appends.ids[visit.site].site, lists);
+      const uint32_t site =
+          (visit.site & kKnownSite) != 0 ? visit.site & ~kKnownSite : appends.ids[visit.site].site;
+      appends.into[visit.record]->sites.push_back(site, lists);
     }
   }
 }

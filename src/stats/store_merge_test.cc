@@ -122,26 +122,42 @@ std::string countedInOne(const GroupSetup& setup, const std::vector<Entry>& entr
   return dumpStore(store);
 }
 
+// How the partials are made: all before any part is counted, as the first
+// threads of a scan are; or each once the parts before it are merged, with
+// the sites the run's store knows then, as the later chunks of a scan are.
+enum class Partials { kAtOnce, kWithKnownSites };
+
 // The first part counted into the run's store, each other into a partial of
-// its own (all made before any part is counted, as the threads of a scan
-// are), merged in order. `cuts`: where the parts after the first begin.
+// its own, merged in order. `cuts`: where the parts after the first begin.
 std::string mergedFromParts(const GroupSetup& setup, const std::vector<Entry>& entries,
-                            const std::vector<size_t>& cuts, int threads = 1) {
+                            const std::vector<size_t>& cuts, int threads = 1,
+                            Partials made = Partials::kAtOnce) {
   StatsStore store;
   setup.groups(store);
   const GroupMap groups = store.groupMap();
   std::vector<std::unique_ptr<StatsStore>> partials;
-  for (size_t i = 0; i < cuts.size(); ++i) partials.push_back(std::make_unique<StatsStore>(groups));
+  if (made == Partials::kAtOnce) {
+    for (size_t i = 0; i < cuts.size(); ++i) partials.push_back(std::make_unique<StatsStore>(groups));
+  }
   size_t from = 0;
   for (size_t part = 0; part <= cuts.size(); ++part) {
     const size_t to = part < cuts.size() ? cuts[part] : entries.size();
+    if (part > 0 && made == Partials::kWithKnownSites) {
+      partials.push_back(std::make_unique<StatsStore>(groups, store.knownSites()));
+    }
     StatsStore& into = part == 0 ? store : *partials[part - 1];
     for (size_t i = from; i < to; ++i) count(into, entries[i]);
     from = to;
+    if (part > 0 && made == Partials::kWithKnownSites) {
+      partials[part - 1]->readyToMerge();
+      store.mergePartial(std::move(partials[part - 1]), threads);
+    }
   }
-  for (size_t part = 0; part < partials.size(); ++part) {
-    partials[part]->readyToMerge();
-    store.mergePartial(std::move(partials[part]), threads);
+  if (made == Partials::kAtOnce) {
+    for (size_t part = 0; part < partials.size(); ++part) {
+      partials[part]->readyToMerge();
+      store.mergePartial(std::move(partials[part]), threads);
+    }
   }
   store.finishScans();
   return dumpStore(store);
@@ -161,10 +177,13 @@ TEST(StoreMergeTest, PartsCutAnywhereMergeIntoTheStoreOfOne) {
     for (size_t a = 0; a <= n; ++a) {
       EXPECT_EQ(expected, mergedFromParts(setup, kEntries, {a})) << cutsText({a});
       for (size_t b = a; b <= n; ++b) {
-        const std::string merged = mergedFromParts(setup, kEntries, {a, b});
-        if (merged != expected) {
-          EXPECT_EQ(expected, merged) << cutsText({a, b});
-          return;  // one failure says it; the rest would repeat it
+        for (const Partials made : {Partials::kAtOnce, Partials::kWithKnownSites}) {
+          const std::string merged = mergedFromParts(setup, kEntries, {a, b}, 1, made);
+          if (merged != expected) {
+            EXPECT_EQ(expected, merged)
+                << cutsText({a, b}) << (made == Partials::kAtOnce ? "" : ", known");
+            return;  // one failure says it; the rest would repeat it
+          }
         }
       }
     }
@@ -194,8 +213,12 @@ TEST(StoreMergeTest, RandomEntriesInRandomPartsMergeIntoTheStoreOfOne) {
       std::vector<size_t> cuts(1 + random() % 7);
       for (size_t& cut : cuts) cut = random() % (entries.size() + 1);
       std::sort(cuts.begin(), cuts.end());
-      ASSERT_EQ(countedInOne(setup, entries), mergedFromParts(setup, entries, cuts))
+      const std::string expected = countedInOne(setup, entries);
+      ASSERT_EQ(expected, mergedFromParts(setup, entries, cuts))
           << "round " << round << ", " << cutsText(cuts);
+      ASSERT_EQ(expected,
+                mergedFromParts(setup, entries, cuts, 1 + round % 3, Partials::kWithKnownSites))
+          << "round " << round << ", " << cutsText(cuts) << ", with the known sites";
     }
   }
 }
@@ -222,6 +245,9 @@ TEST(StoreMergeTest, ManySitesMergeTheSameOnSeveralThreads) {
   const std::string expected = countedInOne(setup, entries);
   for (const int threads : {2, 3, 8}) {
     EXPECT_EQ(expected, mergedFromParts(setup, entries, {9000, 21000}, threads)) << threads;
+    EXPECT_EQ(expected, mergedFromParts(setup, entries, {3000, 9000, 21000, 25000}, threads,
+                                        Partials::kWithKnownSites))
+        << threads << ", known";
   }
 }
 
