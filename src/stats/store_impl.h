@@ -350,6 +350,9 @@ struct StatsStore::Impl {
     std::vector<ClientStat*> into;                  // by the partial's record id
   };
   SiteAppends mergeSites(const Impl& partial, const std::vector<Merged>& records, int threads);
+  // The part of each site of this store in the merges of this many parts.
+  std::vector<uint16_t> partOfStoreSite;
+  int partOfStoreSiteParts = 0;
   void appendSites(const VisitLog& logged, const SiteAppends& appends);
   // The appends of the merges, each on its way while the next merge files
   // its sums (they write only the records' site lists, which no filing

@@ -159,10 +159,17 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
     partOfSite[site] = static_cast<uint16_t>(ids[site].folded / 64 % parts);
   }
   // The same of this store's sites, for the visits that the partial logged
-  // under this store's ids (kKnownSite).
-  std::vector<uint16_t> partOfKnown(partial.partialKnown ? foldedSites.size() : 0);
-  for (size_t site = 0; site < partOfKnown.size(); ++site) {
-    partOfKnown[site] = static_cast<uint16_t>(foldedSites[site] / 64 % parts);
+  // under this store's ids (kKnownSite): kept from merge to merge, and only
+  // the sites new since worked out.
+  std::vector<uint16_t>& partOfKnown = partOfStoreSite;
+  if (partOfStoreSiteParts != parts) {
+    partOfKnown.clear();
+    partOfStoreSiteParts = parts;
+  }
+  if (partial.partialKnown) {
+    for (size_t site = partOfKnown.size(); site < foldedSites.size(); ++site) {
+      partOfKnown.push_back(static_cast<uint16_t>(foldedSites[site] / 64 % parts));
+    }
   }
   const auto partOf = [&](uint32_t site) {
     return (site & kKnownSite) != 0 ? partOfKnown[site & ~kKnownSite] : partOfSite[site];
