@@ -84,6 +84,8 @@ class TextIndex {
   }
 
   size_t size() const { return count_; }
+  // The memory it holds: its slots and the bytes of its longer keys.
+  size_t bytes() const { return slots_.size() * sizeof(Slot) + keys_.capacity(); }
 
   // Starts loading the slot where a lookup of `key` looks first. Changes
   // nothing; always inline (a function of prefetches alone counts as pure

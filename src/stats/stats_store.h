@@ -122,8 +122,9 @@ class StatsStore {
   GroupMap groupMap() const;
   // The sites as they stand, for the partial stores made from here on (a
   // copy of the site index: the one made before while the sites grew by
-  // less than a quarter since); null while there are none. Call it between
-  // merges, on the thread that merges.
+  // less than a quarter since, or once the index outgrew the size worth
+  // copying); null while there are none. Call it between merges, on the
+  // thread that merges.
   std::shared_ptr<const KnownSites> knownSites();
 
   // Counts in this store what the entries that `partial` counted would have

@@ -41,6 +41,8 @@ void onThreads(int parts, const Work& work) {
 // many look-ups of a partial's site texts.
 constexpr size_t kVisitsPerHelper = size_t{1} << 13;
 constexpr size_t kSitesPerHelper = size_t{1} << 11;
+// The largest site index that knownSites copies.
+constexpr size_t kMaxKnownSitesBytes = size_t{16} << 20;
 
 int helpersFor(size_t work, size_t perHelper, int threads) {
   return static_cast<int>(
@@ -83,6 +85,10 @@ std::shared_ptr<const KnownSites> StatsStore::knownSites() {
   Impl& run = *impl_;
   const size_t shared = run.sitesShared ? run.sitesShared->byText.size() : 0;
   const size_t sites = run.siteByText.size();
+  // A copy larger than this costs more than it spares (a log of a million
+  // sites and more, most of them new in each chunk): the copy made before
+  // serves on.
+  if (run.siteByText.bytes() > kMaxKnownSitesBytes) return run.sitesShared;
   if (sites > 0 && sites > shared + shared / 4) {
     auto known = std::make_shared<KnownSites>();
     known->byText = run.siteByText;
