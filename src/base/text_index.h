@@ -49,10 +49,9 @@ class TextIndex {
   V* find(std::string_view key) { return findHashed(key, hashText(key)); }
   // The same for a reader that changes nothing; while nobody adds, any
   // number of threads may look up at once.
-  const V* find(std::string_view key) const {
-    return const_cast<TextIndex*>(this)->findHashed(key, hashText(key));
-  }
+  const V* find(std::string_view key) const { return findHashed(key, hashText(key)); }
 
+  // The same with the key's hashText already worked out.
   const V* findHashed(std::string_view key, uint64_t hash) const {
     return const_cast<TextIndex*>(this)->findHashed(key, hash);
   }

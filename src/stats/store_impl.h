@@ -101,7 +101,8 @@ struct StatsStore::Impl {
   // A partial store's groups (no members): the index of each name's group.
   const GroupMap* partialGroups = nullptr;
 
-  // A partial store: the run's sites, found here before its own (siteIds).
+  // A partial store: the run's sites, found here where its own index (of
+  // the sites new to the run) has not the text (siteIds).
   std::shared_ptr<const KnownSites> partialKnown;
   // The run's store: the copy of its site index that knownSites last made.
   std::shared_ptr<const KnownSites> sitesShared;

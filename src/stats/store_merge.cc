@@ -252,6 +252,8 @@ void StatsStore::Impl::appendSites(const VisitLog& logged, const SiteAppends& ap
     for (const std::vector<uint64_t>& isNew : appends.newVisits) bits |= isNew[word];
     for (; bits != 0; bits &= bits - 1) {
       const Visit& visit = logged[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
+      // The site's id alone, not its folded id: the next merge may add to
+      // foldedSites meanwhile.
       const uint32_t site =
           (visit.site & kKnownSite) != 0 ? visit.site & ~kKnownSite : appends.ids[visit.site].site;
       appends.into[visit.record]->sites.push_back(site, lists);
