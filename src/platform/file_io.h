@@ -70,6 +70,23 @@ void adoptOwnerAndPermissions(std::FILE* file, const std::string& path);
 // folders are on different drives, ...).
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason);
 
+// A hold on a file that keeps the system from freeing it until the hold is
+// released, though its name is gone: the file that replaceFile replaces can
+// then be freed later, on another thread. Freeing a file can wait for the
+// disk (a file system mounted to tell the disk of every freed block waits
+// for it there), and without a hold that wait falls on the replacing call.
+using FileHold = int;
+constexpr FileHold kNoHold = -1;
+
+// A hold on the file at `path` (the link itself where it is a symbolic
+// link, as replaceFile replaces the link), without opening it for reading
+// or writing; kNoHold where nothing stands there, it cannot be held, or the
+// system has no such hold (Windows).
+FileHold holdFile(const std::string& path);
+// Lets go of a hold from holdFile; nothing for kNoHold. Where the file's
+// name is gone, the system frees it here.
+void releaseHold(FileHold hold);
+
 }  // namespace ornix
 
 #endif  // ORNIX_PLATFORM_FILE_IO_H_

@@ -82,4 +82,19 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& re
   return false;
 }
 
+FileHold holdFile(const std::string& path) {
+#ifdef O_PATH
+  // O_PATH holds the file without reading it: no permission is needed, and
+  // a FIFO does not wait for a writer.
+  return open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+#else
+  static_cast<void>(path);
+  return kNoHold;
+#endif
+}
+
+void releaseHold(FileHold hold) {
+  if (hold != kNoHold) close(hold);
+}
+
 }  // namespace ornix

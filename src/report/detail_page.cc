@@ -15,6 +15,7 @@
 #include "report/html_escape.h"
 #include "report/html_page_parts.h"
 #include "report/number_format.h"
+#include "report/old_pages.h"
 #include "report/page_file.h"
 #include "report/site_order.h"
 #include "report/site_texts.h"
@@ -207,7 +208,8 @@ namespace {
 
 // writeDetailPage once the texts of the record's sites are made.
 bool writePage(const ClientStat& record, std::string_view label, const HtmlReportContext& context,
-               Diagnostics& diagnostics, DetailPageBuffers::Parts& parts) {
+               Diagnostics& diagnostics, DetailPageBuffers::Parts& parts,
+               OldPages* oldPages = nullptr) {
   parts.rows.clear();
   if (context.scan.url) {
     context.model.store.siteSums(record, parts.sums);
@@ -230,7 +232,7 @@ bool writePage(const ClientStat& record, std::string_view label, const HtmlRepor
   renderPage(out, context.scan, context.report, record, label, context.now, parts.chart.text(),
              parts);
   out.flush();
-  return file.commit(out.writeError(), diagnostics);
+  return file.commit(out.writeError(), diagnostics, oldPages);
 }
 
 }  // namespace
@@ -269,11 +271,16 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
   std::vector<std::string> said(pages.size());  // each page's messages
   std::vector<uint8_t> written(pages.size(), 1);
   std::atomic<size_t> next{0};
+  // The old pages are let go of while the pages are written: a few threads
+  // wait for the disk, which seldom takes more at once.
+  constexpr int kMostReleasers = 4;
+  OldPages oldPages(std::min(threads, kMostReleasers));
   const auto work = [&](DetailPageBuffers::Parts& parts) {
     for (size_t file; (file = next.fetch_add(1, std::memory_order_relaxed)) < byFile.size();) {
       for (const size_t i : byFile[file]) {
         Diagnostics messages;
-        written[i] = writePage(*pages[i].record, pages[i].label, context, messages, parts);
+        written[i] =
+            writePage(*pages[i].record, pages[i].label, context, messages, parts, &oldPages);
         said[i] = messages.text();
       }
     }

@@ -89,8 +89,9 @@ struct DetailPage {
 // as writing them one after another in that order would: the texts of all
 // their sites made and ranked first, then shared by the threads; the pages of
 // one file name written by one thread in their order (the later one
-// remains); the messages given to `diagnostics` in the pages' order. False
-// when a page could not be written.
+// remains); the messages given to `diagnostics` in the pages' order; the
+// old pages they replace let go of on threads of their own (OldPages),
+// all of them by the return. False when a page could not be written.
 bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext& context,
                       int threads, Diagnostics& diagnostics);
 

@@ -58,7 +58,7 @@ bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics) {
   return true;
 }
 
-bool PageFile::commit(int writeError, Diagnostics& diagnostics) {
+bool PageFile::commit(int writeError, Diagnostics& diagnostics, OldPages* oldPages) {
   int error = writeError;
   errno = 0;
   if (std::fclose(file_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
@@ -69,12 +69,15 @@ bool PageFile::commit(int writeError, Diagnostics& diagnostics) {
                        std::strerror(error));
     return false;
   }
+  const FileHold old = oldPages != nullptr ? holdFile(path_) : kNoHold;
   std::string reason;
   if (!replaceFile(temporary_, path_, reason)) {
+    releaseHold(old);
     std::remove(temporary_.c_str());
     diagnostics.printf("Error: cannot create %s: %s\n", printable(path_).c_str(), reason.c_str());
     return false;
   }
+  if (oldPages != nullptr) oldPages->release(old);
   return true;
 }
 

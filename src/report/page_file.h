@@ -13,6 +13,7 @@
 
 #include "base/diagnostics.h"
 #include "platform/file_io.h"
+#include "report/old_pages.h"
 #include "settings/input_files.h"
 
 namespace ornix {
@@ -50,8 +51,9 @@ class PageFile {
   std::FILE* file() const { return file_; }
   // Closes the temporary file and moves it over `path`; only after a create
   // that succeeded. `writeError`: the errno of the first write to file()
-  // that failed, 0 when none did.
-  bool commit(int writeError, Diagnostics& diagnostics);
+  // that failed, 0 when none did. With `oldPages`, the page replaced is let
+  // go of there rather than in the move.
+  bool commit(int writeError, Diagnostics& diagnostics, OldPages* oldPages = nullptr);
 
  private:
   void discard();

@@ -1,0 +1,55 @@
+#include "report/old_pages.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace ornix {
+
+OldPages::OldPages(int threads) : threads_(std::max(threads, 1)) {}
+
+OldPages::~OldPages() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& thread : running_) thread.join();
+}
+
+void OldPages::release(FileHold hold) {
+  if (hold == kNoHold) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (running_.empty()) {
+      try {
+        for (int t = 0; t < threads_; ++t) running_.emplace_back([this] { run(); });
+      } catch (const std::system_error&) {
+        // Fewer threads (or none: then the caller lets go itself).
+      }
+    }
+    if (!running_.empty() && waiting_.size() < kMaxWaiting) {
+      waiting_.push_back(hold);
+      hold = kNoHold;
+    }
+  }
+  if (hold == kNoHold) {
+    changed_.notify_one();
+  } else {
+    releaseHold(hold);
+  }
+}
+
+void OldPages::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+    if (waiting_.empty()) return;  // stopping, and nothing is left
+    const FileHold hold = waiting_.back();
+    waiting_.pop_back();
+    lock.unlock();
+    releaseHold(hold);
+    lock.lock();
+  }
+}
+
+}  // namespace ornix

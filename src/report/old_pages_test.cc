@@ -1,0 +1,62 @@
+#include "report/old_pages.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace ornix {
+namespace {
+
+using test_support::TempFolder;
+
+bool isOpen(FileHold hold) { return fcntl(hold, F_GETFD) != -1 || errno != EBADF; }
+
+TEST(OldPagesTest, EveryHoldIsLetGoOfByTheEndEvenPastTheMostThatWait) {
+  TempFolder dir;
+  std::vector<FileHold> holds;
+  {
+    OldPages oldPages(3);
+    // More than may wait: the rest are let go of by the caller.
+    for (size_t i = 0; i < OldPages::kMaxWaiting + 40; ++i) {
+      const std::string name = "page" + std::to_string(i) + ".htm";
+      dir.write(name, "<html>old</html>\n");
+      const FileHold hold = holdFile(dir.file(name));
+      ASSERT_NE(kNoHold, hold);
+      ASSERT_EQ(0, unlink(dir.file(name).c_str()));
+      holds.push_back(hold);
+      oldPages.release(hold);
+    }
+    oldPages.release(kNoHold);  // nothing to let go of
+  }
+  for (const FileHold hold : holds) EXPECT_FALSE(isOpen(hold)) << hold;
+  EXPECT_EQ("", dir.listing());
+}
+
+TEST(OldPagesTest, AHoldNeedsNoRightToReadAndDoesNotFollowALink) {
+  TempFolder dir;
+  dir.write("secret.htm", "not for this run\n");
+  chmod(dir.file("secret.htm").c_str(), 0);
+  ASSERT_EQ(0, symlink("secret.htm", dir.file("link.htm").c_str()));
+  ASSERT_EQ(0, mkfifo(dir.file("fifo.htm").c_str(), 0644));  // must not wait for a writer
+  for (const char* name : {"secret.htm", "link.htm", "fifo.htm"}) {
+    SCOPED_TRACE(name);
+    const FileHold hold = holdFile(dir.file(name));
+    ASSERT_NE(kNoHold, hold);
+    struct stat held {};
+    struct stat there {};
+    ASSERT_EQ(0, fstat(hold, &held));
+    ASSERT_EQ(0, lstat(dir.file(name).c_str(), &there));
+    EXPECT_EQ(there.st_ino, held.st_ino);  // the link itself, not its target
+    releaseHold(hold);
+  }
+  EXPECT_EQ(kNoHold, holdFile(dir.file("missing.htm")));
+}
+
+}  // namespace
+}  // namespace ornix
