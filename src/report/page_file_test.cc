@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/out_buffer.h"
+#include "report/old_pages.h"
 #include "support/temp_folder.h"
 
 namespace ornix {
@@ -115,6 +116,51 @@ TEST(PageFileTest, APageWrittenInBlocksReplacesTheOldOneOnlyWhenCommitted) {
   EXPECT_EQ(whole, dir.read("page.htm"));
   EXPECT_EQ("<html>old</html>\n", dir.read("dropped.htm"));
   EXPECT_EQ("dropped.htm\npage.htm\n", dir.listing());  // no temporary file left
+}
+
+size_t openFiles() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+// With OldPages the page replaced is let go of there: the moves come out as
+// without it, and no hold is left open, whether the move succeeds or not.
+TEST(PageFileTest, APageCommittedWithOldPagesReplacesAsWithout) {
+  struct Case {
+    std::string page;
+    bool written;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {"old.htm", true, ""},
+      {"new.htm", true, ""},
+      {"folder.htm", false, "Is a directory"},
+  };
+  TempFolder dir;
+  dir.write("old.htm", "<html>old</html>\n");
+  std::filesystem::create_directory(dir.file("folder.htm"));
+  const size_t before = openFiles();
+  {
+    OldPages oldPages(2);
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.page);
+      Diagnostics diagnostics;
+      PageFile page(dir.file(c.page));
+      ASSERT_TRUE(page.create(nullptr, diagnostics));
+      ASSERT_EQ(kNewPage.size(), std::fwrite(kNewPage.data(), 1, kNewPage.size(), page.file()));
+      EXPECT_EQ(c.written, page.commit(0, diagnostics, &oldPages));
+      EXPECT_EQ(c.written ? "" : "Error: cannot create " + dir.file(c.page) + ": " + c.message + "\n",
+                diagnostics.text());
+      if (c.written) {
+        EXPECT_EQ(kNewPage, dir.read(c.page));
+      }
+    }
+  }
+  EXPECT_EQ(before, openFiles());
+  EXPECT_EQ("folder.htm\nnew.htm\nold.htm\n", dir.listing());  // no temporary file left
 }
 
 // Past the file size limit (ulimit -f) the write fails, whether the page
