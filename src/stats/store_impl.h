@@ -354,6 +354,9 @@ struct StatsStore::Impl {
   // The part of each site of this store in the merges of this many parts.
   std::vector<uint16_t> partOfStoreSite;
   int partOfStoreSiteParts = 0;
+  // The part of each visit of the partial being merged (its room kept from
+  // merge to merge).
+  std::vector<uint8_t> partOfVisit;
   void appendSites(const VisitLog& logged, const SiteAppends& appends);
   // The appends of the merges, each on its way while the next merge files
   // its sums (they write only the records' site lists, which no filing

@@ -1,6 +1,7 @@
 // Partial stores and their merge into the run's store (stats_store.h:
 // groupMap, mergePartial).
 #include <algorithm>
+#include <barrier>
 #include <cassert>
 #include <exception>
 #include <memory>
@@ -41,6 +42,8 @@ void onThreads(int parts, const Work& work) {
 // many look-ups of a partial's site texts.
 constexpr size_t kVisitsPerHelper = size_t{1} << 13;
 constexpr size_t kSitesPerHelper = size_t{1} << 11;
+// The most parts a merge files its visits in: a visit's part is a byte.
+constexpr int kMostFilingParts = 64;
 // The largest site index that knownSites copies.
 constexpr size_t kMaxKnownSitesBytes = size_t{16} << 20;
 
@@ -155,7 +158,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   }
   readyForSites();
   const VisitLog& logged = partial.visits;
-  const int parts = helpersFor(logged.size(), kVisitsPerHelper, threads);
+  const int parts = std::min(helpersFor(logged.size(), kVisitsPerHelper, threads), kMostFilingParts);
   // The part that files each site: all of a folded site's filings, whatever
   // the partial's texts of it, go to one part, and so do the next folded
   // sites up to a multiple of 64, so that two parts seldom write one cache
@@ -183,12 +186,27 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   const auto foldedOf = [&](uint32_t site) {
     return (site & kKnownSite) != 0 ? foldedSites[site & ~kKnownSite] : ids[site].folded;
   };
+  // Each visit's part, worked out once, by the parts together (each a
+  // stretch of the log's blocks): each part then picks its visits from a
+  // byte each, not from the site tables of every visit of the log.
+  partOfVisit.resize(logged.size());
+  const size_t blocks = (logged.size() + VisitLog::kBlockVisits - 1) / VisitLog::kBlockVisits;
+  std::barrier partsKnown(parts);
   // Which visits filed a site new to their record: a bit each, in a set of
   // each part's own (parts' visits lie side by side in the log).
   const size_t words = logged.size() / 64 + 1;
   std::vector<std::vector<uint64_t>>& newVisits = appends.newVisits;
   newVisits.resize(static_cast<size_t>(parts));
   onThreads(parts, [&](int part) {
+    // Nothing here throws: every part reaches the barrier.
+    for (size_t b = blocks * part / parts; b < blocks * (part + 1) / parts; ++b) {
+      const size_t start = b * VisitLog::kBlockVisits;
+      const Visit* const block = logged.blockAt(start);
+      const size_t size = logged.blockSize(start);
+      uint8_t* const to = partOfVisit.data() + start;
+      for (size_t k = 0; k < size; ++k) to[k] = static_cast<uint8_t>(partOf(block[k].site));
+    }
+    partsKnown.arrive_and_wait();
     std::vector<uint64_t>& isNew = newVisits[part];
     isNew.assign(words, 0);
     // As in the counting (queueFiling): each filing waits for a few later
@@ -219,13 +237,14 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
     uint32_t mine[kRun];
     for (size_t start = 0; start < logged.size(); start += VisitLog::kBlockVisits) {
       const Visit* const block = logged.blockAt(start);
+      const uint8_t* const blockParts = partOfVisit.data() + start;
       const size_t size = logged.blockSize(start);
       for (size_t run = 0; run < size; run += kRun) {
         const size_t end = std::min(size, run + kRun);
         size_t found = 0;
         for (size_t k = run; k < end; ++k) {
           mine[found] = static_cast<uint32_t>(k);
-          found += partOf(block[k].site) == part ? 1 : 0;
+          found += blockParts[k] == part ? 1 : 0;
         }
         for (size_t m = 0; m < found; ++m) {
           const Visit& visit = block[mine[m]];
