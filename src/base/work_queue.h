@@ -1,7 +1,9 @@
 // WorkQueue: one thread of its own that does the work posted to it, one
 // piece at a time in the order posted, while the poster goes on. The first
 // failure (an exception) is kept and thrown by wait(); the work posted after
-// it is dropped, since it may build on what failed.
+// it is dropped, since it may build on what failed. Where the system gives
+// no thread (a limit on a user's processes or a container's), post() does
+// the work itself before it returns, with the same order and failures.
 #ifndef ORNIX_BASE_WORK_QUEUE_H_
 #define ORNIX_BASE_WORK_QUEUE_H_
 
@@ -29,6 +31,8 @@ class WorkQueue {
 
  private:
   void run();
+  // Does the first piece pending, with `hold` on mutex_ (let go meanwhile).
+  void doNext(std::unique_lock<std::mutex>& hold);
 
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -156,17 +157,24 @@ class ChunkThreads {
   ChunkThreads(const ChunkThreads&) = delete;
   ChunkThreads& operator=(const ChunkThreads&) = delete;
 
-  void start(int threads, const ScanContext& scan, const LogEntry& first,
-             const GroupMap& groups) {
-    for (int i = 0; i < threads; ++i) {
-      threads_.emplace_back([this, &scan, &first, &groups] {
-        LogEntry entry;
-        std::shared_ptr<const KnownSites> known;
-        for (int chunk; (chunk = queue_.take(limit_, known)) >= 0;) {
-          countChunk(scan, first, groups, std::move(known), limit_, chunk, chunks_[chunk], entry);
-        }
-      });
+  // Starts up to `threads` threads; returns how many the system gave (a
+  // limit on a user's processes or a container's may give fewer, or none).
+  int start(int threads, const ScanContext& scan, const LogEntry& first,
+            const GroupMap& groups) {
+    try {
+      for (int i = 0; i < threads; ++i) {
+        threads_.emplace_back([this, &scan, &first, &groups] {
+          LogEntry entry;
+          std::shared_ptr<const KnownSites> known;
+          for (int chunk; (chunk = queue_.take(limit_, known)) >= 0;) {
+            countChunk(scan, first, groups, std::move(known), limit_, chunk, chunks_[chunk],
+                       entry);
+          }
+        });
+      }
+    } catch (const std::system_error&) {
     }
+    return static_cast<int>(threads_.size());
   }
 
  private:
@@ -204,7 +212,11 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   // changes as it counts the first chunk.
   const LogEntry first = scan.entry;
   ChunkThreads running(limit, queue, chunks);
-  running.start(std::min(threads, count - 1), scan, first, groups);
+  if (running.start(std::min(threads, count - 1), scan, first, groups) == 0) {
+    // No thread to count the other chunks: the whole span is counted here,
+    // as on one thread.
+    limit.limitTo(1);
+  }
 
   // The first chunk is counted here, into the run's own store: as one
   // thread counts it, whatever its amounts.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -290,12 +291,16 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
   const size_t helpers =
       std::min(static_cast<size_t>(std::max(threads, 1)) - 1, byFile.size() / kPagesPerThread);
   std::vector<std::thread> running;
-  for (size_t t = 0; t < helpers; ++t) {
-    running.emplace_back([&] {
-      DetailPageBuffers own;
-      own.parts().sharedTexts = &shared.parts().siteTexts;
-      work(own.parts());
-    });
+  try {
+    for (size_t t = 0; t < helpers; ++t) {
+      running.emplace_back([&] {
+        DetailPageBuffers own;
+        own.parts().sharedTexts = &shared.parts().siteTexts;
+        work(own.parts());
+      });
+    }
+  } catch (const std::system_error&) {
+    // No more threads to be had: those running share the pages.
   }
   work(shared.parts());
   for (std::thread& thread : running) thread.join();

@@ -1,10 +1,10 @@
 // Partial stores and their merge into the run's store (stats_store.h:
 // groupMap, mergePartial).
 #include <algorithm>
-#include <barrier>
 #include <cassert>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,7 +18,10 @@ namespace {
 
 // Runs work(part) for every part from 0 to parts - 1, each on a thread of its
 // own (part 0 on the calling thread), and returns once all are done; a
-// failure of one is thrown here once all are done.
+// failure of one is thrown here once all are done. Where the system gives
+// no more threads (a limit on a user's processes or a container's), the
+// parts left are done on the calling thread, after part 0: the parts must
+// not wait for one another.
 template <typename Work>
 void onThreads(int parts, const Work& work) {
   std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
@@ -30,8 +33,13 @@ void onThreads(int parts, const Work& work) {
     }
   };
   std::vector<std::thread> helpers;
-  for (int part = 1; part < parts; ++part) helpers.emplace_back(guarded, part);
+  int started = 1;
+  try {
+    for (; started < parts; ++started) helpers.emplace_back(guarded, started);
+  } catch (const std::system_error&) {
+  }
   guarded(0);
+  for (int part = started; part < parts; ++part) guarded(part);
   for (std::thread& helper : helpers) helper.join();
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
@@ -191,14 +199,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   // byte each, not from the site tables of every visit of the log.
   partOfVisit.resize(logged.size());
   const size_t blocks = (logged.size() + VisitLog::kBlockVisits - 1) / VisitLog::kBlockVisits;
-  std::barrier partsKnown(parts);
-  // Which visits filed a site new to their record: a bit each, in a set of
-  // each part's own (parts' visits lie side by side in the log).
-  const size_t words = logged.size() / 64 + 1;
-  std::vector<std::vector<uint64_t>>& newVisits = appends.newVisits;
-  newVisits.resize(static_cast<size_t>(parts));
   onThreads(parts, [&](int part) {
-    // Nothing here throws: every part reaches the barrier.
     for (size_t b = blocks * part / parts; b < blocks * (part + 1) / parts; ++b) {
       const size_t start = b * VisitLog::kBlockVisits;
       const Visit* const block = logged.blockAt(start);
@@ -206,7 +207,13 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       uint8_t* const to = partOfVisit.data() + start;
       for (size_t k = 0; k < size; ++k) to[k] = static_cast<uint8_t>(partOf(block[k].site));
     }
-    partsKnown.arrive_and_wait();
+  });
+  // Which visits filed a site new to their record: a bit each, in a set of
+  // each part's own (parts' visits lie side by side in the log).
+  const size_t words = logged.size() / 64 + 1;
+  std::vector<std::vector<uint64_t>>& newVisits = appends.newVisits;
+  newVisits.resize(static_cast<size_t>(parts));
+  onThreads(parts, [&](int part) {
     std::vector<uint64_t>& isNew = newVisits[part];
     isNew.assign(words, 0);
     // As in the counting (queueFiling): each filing waits for a few later

@@ -1,7 +1,9 @@
 #include "e2e/e2e_util.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,7 +111,8 @@ RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
 }
 
 RunResult runProgram(const std::string& binaryPath, const std::vector<std::string>& args,
-                     const std::string& cwd, const std::vector<std::string>& extraEnv) {
+                     const std::string& cwd, const std::vector<std::string>& extraEnv,
+                     int processLimit) {
   TempFolder streams;
   const std::string outPath = streams.file("stdout");
   const std::string errPath = streams.file("stderr");
@@ -134,6 +137,17 @@ RunResult runProgram(const std::string& binaryPath, const std::vector<std::strin
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int in = open("/dev/null", O_RDONLY);
+    if (processLimit > 0) {
+      // A user of its own, whose processes no other test's are: the limit
+      // counts them all.
+      constexpr uid_t kOwnUser = 65431;
+      const rlimit limit{static_cast<rlim_t>(processLimit), static_cast<rlim_t>(processLimit)};
+      if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(126);
+      if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kOwnUser) != 0 ||
+                             setuid(kOwnUser) != 0)) {
+        _exit(126);
+      }
+    }
     if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);

@@ -37,9 +37,15 @@ RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
 std::string ornixProgram();
 
 // Runs another built program, `binary` (a path), the same way; its standard
-// streams come back as they are.
+// streams come back as they are. With `processLimit` > 0 the program may
+// have at most that many processes and threads of its user at once
+// (RLIMIT_NPROC), a limit that holds for no program run by root: root runs
+// it as a user of its own (65431), which must then be able to read and
+// write what it does; a user that is not root finds its own processes
+// counted too.
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
-                     const std::string& cwd, const std::vector<std::string>& extraEnv = {});
+                     const std::string& cwd, const std::vector<std::string>& extraEnv = {},
+                     int processLimit = 0);
 
 // True when the program under test is a Windows build: the environment sets
 // ORNIX_TARGET=windows.

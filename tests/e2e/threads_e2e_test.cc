@@ -4,6 +4,7 @@
 // (whole byte counts: the chunks are merged; with fractions: the log is
 // counted on one thread after all), and with bad lines among the good.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -100,6 +101,53 @@ TEST(ThreadsE2eTest, EveryThreadCountWritesWhatOneThreadWrites) {
           ASSERT_EQ(expected, got) << threads << " threads";
         }
       }
+    }
+  }
+}
+
+// Where the system gives fewer threads than the run asks for, or none (a
+// limit on a user's processes, as a container or a web server may set),
+// the run writes what it writes on one thread, and says nothing of it.
+TEST(ThreadsE2eTest, ALimitOnThreadsWritesWhatOneThreadWrites) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need threads of their own";
+#endif
+  if (targetIsWindows()) GTEST_SKIP() << "a limit on processes is a POSIX one";
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "the limit holds for a user of its own, which only root can run as";
+  }
+  TempFolder dir;
+  // The program runs as a user of its own: the folder is everyone's, and
+  // the program is copied into it, wherever it was built.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  const std::string program = dir.file("ornix");
+  std::filesystem::copy_file(ornixProgram(), program);
+  ASSERT_EQ(0, runProgram(GENLOGS_BINARY,
+                          {"--http-size=300K", "--clients=200", "--logins=60", "--sites=2000",
+                           "--uniform", "--seed=6", "set"},
+                          dir.path())
+                   .status);
+  const std::string ini = "ini=" + dir.file("set/ornix.ini");
+  std::string expected;
+  // 1: no thread at all beside the program's own.
+  for (const int limit : {0, 1, 3, 6}) {
+    SCOPED_TRACE(limit);
+    const std::string name = std::to_string(limit);
+    const std::vector<std::string> run = {
+        ini, "error=" + dir.file("errors-" + name + ".log"), "outdir=" + dir.file("out-" + name + "/"),
+        limit == 0 ? "threads=1" : "threads=8", "http", "html"};
+    const RunResult r = runProgram(program, run, dir.path(), {}, limit);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::string got =
+        everything(r, dir.file("errors-" + name + ".log"), dir.file("out-" + name + "/"));
+    for (size_t at; (at = got.find(dir.file("out-" + name))) != std::string::npos;) {
+      got.replace(at, dir.file("out-" + name).size(), "OUT");
+    }
+    if (limit == 0) {
+      expected = got;
+      EXPECT_NE(std::string::npos, expected.find("page report.htm")) << "the pages are written";
+    } else {
+      EXPECT_EQ(expected, got);
     }
   }
 }
