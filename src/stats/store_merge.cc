@@ -1,9 +1,12 @@
 // Partial stores and their merge into the run's store (stats_store.h:
 // groupMap, mergePartial).
 #include <algorithm>
+#include <barrier>
 #include <cassert>
 #include <exception>
+#include <latch>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -40,6 +43,44 @@ void onThreads(int parts, const Work& work) {
   }
   guarded(0);
   for (int part = started; part < parts; ++part) guarded(part);
+  for (std::thread& helper : helpers) helper.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+// As onThreads, in two steps: first(part) for every part, then, once all
+// are done, second(part) for every part; the parts of a step need not wait
+// for one another. With fewer threads than parts each thread takes every
+// so many parts, in both steps. A failure of a step is thrown once all are
+// done (the first of a part's steps).
+template <typename First, typename Second>
+void onThreadsInTwoSteps(int parts, const First& first, const Second& second) {
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
+  const auto guarded = [&](const auto& step, int part) {
+    try {
+      step(part);
+    } catch (...) {
+      if (!failures[part]) failures[part] = std::current_exception();
+    }
+  };
+  int threads = 1;  // set before `ready` opens, then read only
+  std::latch ready(1);
+  std::optional<std::barrier<>> firstDone;
+  const auto steps = [&](int thread) {
+    ready.wait();
+    for (int part = thread; part < parts; part += threads) guarded(first, part);
+    firstDone->arrive_and_wait();
+    for (int part = thread; part < parts; part += threads) guarded(second, part);
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (; threads < parts; ++threads) helpers.emplace_back(steps, threads);
+  } catch (const std::system_error&) {
+  }
+  firstDone.emplace(threads);
+  ready.count_down();
+  steps(0);
   for (std::thread& helper : helpers) helper.join();
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
@@ -199,7 +240,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   // byte each, not from the site tables of every visit of the log.
   partOfVisit.resize(logged.size());
   const size_t blocks = (logged.size() + VisitLog::kBlockVisits - 1) / VisitLog::kBlockVisits;
-  onThreads(parts, [&](int part) {
+  const auto workOutParts = [&](int part) {
     for (size_t b = blocks * part / parts; b < blocks * (part + 1) / parts; ++b) {
       const size_t start = b * VisitLog::kBlockVisits;
       const Visit* const block = logged.blockAt(start);
@@ -207,13 +248,13 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       uint8_t* const to = partOfVisit.data() + start;
       for (size_t k = 0; k < size; ++k) to[k] = static_cast<uint8_t>(partOf(block[k].site));
     }
-  });
+  };
   // Which visits filed a site new to their record: a bit each, in a set of
   // each part's own (parts' visits lie side by side in the log).
   const size_t words = logged.size() / 64 + 1;
   std::vector<std::vector<uint64_t>>& newVisits = appends.newVisits;
   newVisits.resize(static_cast<size_t>(parts));
-  onThreads(parts, [&](int part) {
+  onThreadsInTwoSteps(parts, workOutParts, [&](int part) {
     std::vector<uint64_t>& isNew = newVisits[part];
     isNew.assign(words, 0);
     // As in the counting (queueFiling): each filing waits for a few later
