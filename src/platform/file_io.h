@@ -87,6 +87,10 @@ FileHold holdFile(const std::string& path);
 // name is gone, the system frees it here.
 void releaseHold(FileHold hold);
 
+// How many files the process may have open at once (the soft limit of
+// POSIX, `ulimit -n`); SIZE_MAX where there is no limit to speak of.
+size_t openFileLimit();
+
 }  // namespace ornix
 
 #endif  // ORNIX_PLATFORM_FILE_IO_H_

@@ -1,9 +1,11 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/file_io.h"
@@ -95,6 +97,15 @@ FileHold holdFile(const std::string& path) {
 
 void releaseHold(FileHold hold) {
   if (hold != kNoHold) close(hold);
+}
+
+size_t openFileLimit() {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur >= SIZE_MAX) {
+    return SIZE_MAX;
+  }
+  return static_cast<size_t>(limit.rlim_cur);
 }
 
 }  // namespace ornix

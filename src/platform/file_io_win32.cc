@@ -141,4 +141,6 @@ FileHold holdFile(const std::string&) { return kNoHold; }
 
 void releaseHold(FileHold) {}
 
+size_t openFileLimit() { return SIZE_MAX; }
+
 }  // namespace ornix

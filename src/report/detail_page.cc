@@ -272,10 +272,15 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
   std::vector<std::string> said(pages.size());  // each page's messages
   std::vector<uint8_t> written(pages.size(), 1);
   std::atomic<size_t> next{0};
+  // A thread for every few pages at most: a page is written in microseconds.
+  constexpr size_t kPagesPerThread = 16;
+  const size_t helpers =
+      std::min(static_cast<size_t>(std::max(threads, 1)) - 1, byFile.size() / kPagesPerThread);
   // The old pages are let go of while the pages are written: a few threads
   // wait for the disk, which seldom takes more at once.
   constexpr int kMostReleasers = 4;
-  OldPages oldPages(std::min(threads, kMostReleasers));
+  OldPages oldPages(std::min(threads, kMostReleasers),
+                    OldPages::mostHeldFor(openFileLimit(), helpers + 1));
   const auto work = [&](DetailPageBuffers::Parts& parts) {
     for (size_t file; (file = next.fetch_add(1, std::memory_order_relaxed)) < byFile.size();) {
       for (const size_t i : byFile[file]) {
@@ -286,10 +291,6 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
       }
     }
   };
-  // A thread for every few pages at most: a page is written in microseconds.
-  constexpr size_t kPagesPerThread = 16;
-  const size_t helpers =
-      std::min(static_cast<size_t>(std::max(threads, 1)) - 1, byFile.size() / kPagesPerThread);
   std::vector<std::thread> running;
   try {
     for (size_t t = 0; t < helpers; ++t) {

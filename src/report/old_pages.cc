@@ -5,7 +5,15 @@
 
 namespace ornix {
 
-OldPages::OldPages(int threads) : threads_(std::max(threads, 1)) {}
+OldPages::OldPages(int threads, size_t mostHeld)
+    : threads_(std::max(threads, 1)), mostHeld_(mostHeld) {}
+
+size_t OldPages::mostHeldFor(size_t openFiles, size_t writers) {
+  constexpr size_t kSpared = 64;
+  constexpr size_t kMost = 256;
+  if (openFiles <= kSpared || openFiles - kSpared <= writers) return 0;
+  return std::min(kMost, (openFiles - kSpared - writers) / 4);
+}
 
 OldPages::~OldPages() {
   {
@@ -27,8 +35,9 @@ void OldPages::release(FileHold hold) {
         // Fewer threads (or none: then the caller lets go itself).
       }
     }
-    if (!running_.empty() && waiting_.size() < kMaxWaiting) {
+    if (!running_.empty() && held_ < mostHeld_) {
       waiting_.push_back(hold);
+      ++held_;
       hold = kNoHold;
     }
   }
@@ -49,6 +58,7 @@ void OldPages::run() {
     lock.unlock();
     releaseHold(hold);
     lock.lock();
+    --held_;
   }
 }
 

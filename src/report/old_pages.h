@@ -9,6 +9,7 @@
 #define ORNIX_REPORT_OLD_PAGES_H_
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,28 +20,37 @@ namespace ornix {
 
 class OldPages {
  public:
-  // Up to `threads` threads (at least one), started with the first hold.
-  explicit OldPages(int threads);
+  // Up to `threads` threads (at least one), started with the first hold;
+  // at most `mostHeld` holds taken and not yet let go of at once.
+  OldPages(int threads, size_t mostHeld);
   // Returns once every hold handed over is let go of.
   ~OldPages();
   OldPages(const OldPages&) = delete;
   OldPages& operator=(const OldPages&) = delete;
 
-  // Takes `hold` (kNoHold is nothing) to let go of it soon. Where kMaxWaiting
-  // holds wait already, or no thread can be started, lets go of it at once
-  // on the caller's thread: every hold is an open file of the process, and
-  // the process may open only so many.
+  // Whether a page should be held for release() at all: not where the
+  // process may open too few files to spare any (mostHeld 0).
+  bool takesHolds() const { return mostHeld_ > 0; }
+  // Takes `hold` (kNoHold is nothing) to let go of it soon. Where mostHeld
+  // are held already, or no thread can be started, lets go of it at once on
+  // the caller's thread.
   void release(FileHold hold);
 
-  static constexpr size_t kMaxWaiting = 256;
+  // Every hold is an open file of the process, which may open only
+  // `openFiles` (openFileLimit): beside a page file for each of `writers`
+  // and 64 for the logs and the rest, a quarter of what is left, at most
+  // 256.
+  static size_t mostHeldFor(size_t openFiles, size_t writers);
 
  private:
   void run();
 
   const int threads_;
+  const size_t mostHeld_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<FileHold> waiting_;
+  size_t held_ = 0;  // waiting or being let go of
   bool stopping_ = false;
   std::vector<std::thread> running_;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,14 @@ using test_support::TempFolder;
 
 bool isOpen(FileHold hold) { return fcntl(hold, F_GETFD) != -1 || errno != EBADF; }
 
-TEST(OldPagesTest, EveryHoldIsLetGoOfByTheEndEvenPastTheMostThatWait) {
+TEST(OldPagesTest, EveryHoldIsLetGoOfByTheEndEvenPastTheMostHeld) {
   TempFolder dir;
   std::vector<FileHold> holds;
   {
-    OldPages oldPages(3);
-    // More than may wait: the rest are let go of by the caller.
-    for (size_t i = 0; i < OldPages::kMaxWaiting + 40; ++i) {
+    constexpr size_t kMostHeld = 8;
+    OldPages oldPages(3, kMostHeld);
+    // More than may be held: the rest are let go of by the caller.
+    for (size_t i = 0; i < kMostHeld + 40; ++i) {
       const std::string name = "page" + std::to_string(i) + ".htm";
       dir.write(name, "<html>old</html>\n");
       const FileHold hold = holdFile(dir.file(name));
@@ -36,6 +38,24 @@ TEST(OldPagesTest, EveryHoldIsLetGoOfByTheEndEvenPastTheMostThatWait) {
   }
   for (const FileHold hold : holds) EXPECT_FALSE(isOpen(hold)) << hold;
   EXPECT_EQ("", dir.listing());
+}
+
+TEST(OldPagesTest, TheHoldsLeaveRoomForTheFilesOfTheRun) {
+  struct Case {
+    size_t openFiles;
+    size_t writers;
+    size_t mostHeld;
+  };
+  const Case kCases[] = {
+      {0, 1, 0},      {24, 8, 0},      {64, 1, 0},      {69, 1, 1},         {300, 8, 57},
+      {300, 236, 0},  {1024, 8, 238},  {1100, 8, 256},  {SIZE_MAX, 8, 256}, {SIZE_MAX, SIZE_MAX / 2, 256},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.mostHeld, OldPages::mostHeldFor(c.openFiles, c.writers))
+        << c.openFiles << " files, " << c.writers << " writers";
+  }
+  EXPECT_FALSE(OldPages(2, 0).takesHolds());
+  EXPECT_TRUE(OldPages(2, 1).takesHolds());
 }
 
 TEST(OldPagesTest, AHoldNeedsNoRightToReadAndDoesNotFollowALink) {

@@ -69,7 +69,7 @@ bool PageFile::commit(int writeError, Diagnostics& diagnostics, OldPages* oldPag
                        std::strerror(error));
     return false;
   }
-  const FileHold old = oldPages != nullptr ? holdFile(path_) : kNoHold;
+  const FileHold old = oldPages != nullptr && oldPages->takesHolds() ? holdFile(path_) : kNoHold;
   std::string reason;
   if (!replaceFile(temporary_, path_, reason)) {
     releaseHold(old);

@@ -144,7 +144,7 @@ TEST(PageFileTest, APageCommittedWithOldPagesReplacesAsWithout) {
   std::filesystem::create_directory(dir.file("folder.htm"));
   const size_t before = openFiles();
   {
-    OldPages oldPages(2);
+    OldPages oldPages(2, 16);
     for (const Case& c : kCases) {
       SCOPED_TRACE(c.page);
       Diagnostics diagnostics;

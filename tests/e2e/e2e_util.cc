@@ -101,8 +101,8 @@ std::string ornixProgram() {
 }
 
 RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
-                   const std::vector<std::string>& extraEnv) {
-  RunResult result = runProgram(ornixProgram(), args, cwd, extraEnv);
+                   const std::vector<std::string>& extraEnv, const RunLimits& limits) {
+  RunResult result = runProgram(ornixProgram(), args, cwd, extraEnv, limits);
   if (targetIsWindows()) {
     result.out = fromWindowsLineEnds(result.out, true, "standard output");
     result.err = fromWindowsLineEnds(result.err, true, "standard error");
@@ -112,7 +112,7 @@ RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
 
 RunResult runProgram(const std::string& binaryPath, const std::vector<std::string>& args,
                      const std::string& cwd, const std::vector<std::string>& extraEnv,
-                     int processLimit) {
+                     const RunLimits& limits) {
   TempFolder streams;
   const std::string outPath = streams.file("stdout");
   const std::string errPath = streams.file("stderr");
@@ -137,11 +137,17 @@ RunResult runProgram(const std::string& binaryPath, const std::vector<std::strin
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int in = open("/dev/null", O_RDONLY);
-    if (processLimit > 0) {
+    if (limits.openFiles > 0) {
+      const rlimit limit{static_cast<rlim_t>(limits.openFiles),
+                         static_cast<rlim_t>(limits.openFiles)};
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+    }
+    if (limits.processes > 0) {
       // A user of its own, whose processes no other test's are: the limit
       // counts them all.
       constexpr uid_t kOwnUser = 65431;
-      const rlimit limit{static_cast<rlim_t>(processLimit), static_cast<rlim_t>(processLimit)};
+      const rlimit limit{static_cast<rlim_t>(limits.processes),
+                         static_cast<rlim_t>(limits.processes)};
       if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(126);
       if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kOwnUser) != 0 ||
                              setuid(kOwnUser) != 0)) {
@@ -152,6 +158,11 @@ RunResult runProgram(const std::string& binaryPath, const std::vector<std::strin
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    // Under a limit on open files the program starts with the standard
+    // streams only, whatever the tests' runner left open.
+    if (limits.openFiles > 0) {
+      for (int fd = 3; fd < 1024; ++fd) close(fd);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

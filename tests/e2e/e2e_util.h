@@ -19,33 +19,40 @@ struct RunResult {
   std::string err;  // standard error
 };
 
+// Limits of the system's that a run is started under (0: none set).
+struct RunLimits {
+  // The processes and threads of the program's user at once (RLIMIT_NPROC),
+  // a limit that holds for no program run by root: root runs it as a user
+  // of its own (65431), which must then be able to read and write what it
+  // does; a user that is not root finds its own processes counted too.
+  int processes = 0;
+  // The files the program may have open at once (RLIMIT_NOFILE).
+  int openFiles = 0;
+};
+
 // The moment the test runs pretend it is: 21 December 2026 (a Monday),
 // 10:30:00 UTC, given to the program as SOURCE_DATE_EPOCH.
 constexpr long long kFixedNow = 1797849000;
 
 // Runs the built program with `args` in the folder `cwd`, with TZ=UTC,
-// LC_ALL=C and the fixed clock. `extraEnv` entries ("NAME=value") are added.
+// LC_ALL=C and the fixed clock, under `limits`. `extraEnv` entries
+// ("NAME=value") are added.
 // The program is the one built beside the tests, or the one the environment
 // variable ORNIX_BINARY names (`make check-windows` names a launcher of
 // ornix.exe under Wine there). On a Windows target every line end of the
 // standard streams must be CR LF, and comes back as "\n".
 RunResult runOrnix(const std::vector<std::string>& args, const std::string& cwd,
-                   const std::vector<std::string>& extraEnv = {});
+                   const std::vector<std::string>& extraEnv = {}, const RunLimits& limits = {});
 
 // The program runOrnix runs: the one built beside the tests, or the one
 // ORNIX_BINARY names.
 std::string ornixProgram();
 
-// Runs another built program, `binary` (a path), the same way; its standard
-// streams come back as they are. With `processLimit` > 0 the program may
-// have at most that many processes and threads of its user at once
-// (RLIMIT_NPROC), a limit that holds for no program run by root: root runs
-// it as a user of its own (65431), which must then be able to read and
-// write what it does; a user that is not root finds its own processes
-// counted too.
+// Runs another built program, `binary` (a path), the same way, under
+// `limits`; its standard streams come back as they are.
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
                      const std::string& cwd, const std::vector<std::string>& extraEnv = {},
-                     int processLimit = 0);
+                     const RunLimits& limits = {});
 
 // True when the program under test is a Windows build: the environment sets
 // ORNIX_TARGET=windows.

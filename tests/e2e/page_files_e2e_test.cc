@@ -164,6 +164,28 @@ TEST(PageFilesE2eTest, ReadersNeverSeeHalfAPage) {
   EXPECT_EQ(0, torn) << "of " << reads << " reads";
 }
 
+// A run allowed few open files (ulimit -n) replaces every page all the
+// same: the old pages it holds to free later leave room for those it
+// writes.
+TEST(PageFilesE2eTest, FewOpenFilesAllowedStillReplaceEveryPage) {
+  if (targetIsWindows()) GTEST_SKIP() << "a limit on open files is a POSIX one";
+  TempFolder dir;
+  writeOffice(dir, 300, 5000);
+  const auto run = [&](const std::string& outdir, bool late, int openFiles) {
+    std::vector<std::string> words = runWords(dir, outdir, "errors.log", late);
+    words.push_back("threads=8");
+    const RunResult r = runOrnix(words, dir.path(), {}, RunLimits{.openFiles = openFiles});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("", r.err);
+  };
+  run(dir.file("out/"), false, 0);  // the pages to replace
+  // 16: the standard streams, the log, the error log, the 8 pages being
+  // written and a few more; no room for the old pages to be held as well.
+  run(dir.file("out/"), true, 16);
+  run(dir.file("free/"), true, 0);
+  EXPECT_EQ(filesOf(dir.file("free/")), filesOf(dir.file("out/")));
+}
+
 // Two runs at once on one output folder (a scheduler that overlaps them)
 // each leave whole pages: every page is one run's or the other's.
 TEST(PageFilesE2eTest, TwoRunsAtOnceLeaveWholePages) {

@@ -136,7 +136,7 @@ TEST(ThreadsE2eTest, ALimitOnThreadsWritesWhatOneThreadWrites) {
     const std::vector<std::string> run = {
         ini, "error=" + dir.file("errors-" + name + ".log"), "outdir=" + dir.file("out-" + name + "/"),
         limit == 0 ? "threads=1" : "threads=8", "http", "html"};
-    const RunResult r = runProgram(program, run, dir.path(), {}, limit);
+    const RunResult r = runProgram(program, run, dir.path(), {}, RunLimits{.processes = limit});
     ASSERT_EQ(0, r.status) << r.err;
     std::string got =
         everything(r, dir.file("errors-" + name + ".log"), dir.file("out-" + name + "/"));
