@@ -19,41 +19,13 @@ namespace ornix {
 
 namespace {
 
-// Runs work(part) for every part from 0 to parts - 1, each on a thread of its
-// own (part 0 on the calling thread), and returns once all are done; a
-// failure of one is thrown here once all are done. Where the system gives
-// no more threads (a limit on a user's processes or a container's), the
-// parts left are done on the calling thread, after part 0: the parts must
-// not wait for one another.
-template <typename Work>
-void onThreads(int parts, const Work& work) {
-  std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
-  const auto guarded = [&](int part) {
-    try {
-      work(part);
-    } catch (...) {
-      failures[part] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  int started = 1;
-  try {
-    for (; started < parts; ++started) helpers.emplace_back(guarded, started);
-  } catch (const std::system_error&) {
-  }
-  guarded(0);
-  for (int part = started; part < parts; ++part) guarded(part);
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
-}
-
-// As onThreads, in two steps: first(part) for every part, then, once all
-// are done, second(part) for every part; the parts of a step need not wait
-// for one another. With fewer threads than parts each thread takes every
-// so many parts, in both steps. A failure of a step is thrown once all are
-// done (the first of a part's steps).
+// Runs first(part) for every part from 0 to parts - 1, then, once all are
+// done, second(part) for every part, each part on a thread of its own (part
+// 0 on the calling thread), and returns once all are done; the parts of a
+// step need not wait for one another. Where the system gives fewer threads
+// (a limit on a user's processes or a container's), each thread takes
+// every so many parts, in both steps. A failure is thrown here once all are
+// done (a part's first).
 template <typename First, typename Second>
 void onThreadsInTwoSteps(int parts, const First& first, const Second& second) {
   std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
@@ -85,6 +57,12 @@ void onThreadsInTwoSteps(int parts, const First& first, const Second& second) {
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+}
+
+// The same in one step: work(part) for every part.
+template <typename Work>
+void onThreads(int parts, const Work& work) {
+  onThreadsInTwoSteps(parts, [](int) {}, work);
 }
 
 // A merge takes a helper thread for this many site visits, or for this
