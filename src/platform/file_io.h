@@ -86,6 +86,9 @@ FileHold holdFile(const std::string& path);
 // Lets go of a hold from holdFile; nothing for kNoHold. Where the file's
 // name is gone, the system frees it here.
 void releaseHold(FileHold hold);
+// The bytes of the disk that the held file takes (0 where that cannot be
+// had): what releasing it frees once its name is gone.
+int64_t heldFileBytes(FileHold hold);
 
 // How many files the process may have open at once (the soft limit of
 // POSIX, `ulimit -n`); SIZE_MAX where there is no limit to speak of.

@@ -99,6 +99,12 @@ void releaseHold(FileHold hold) {
   if (hold != kNoHold) close(hold);
 }
 
+int64_t heldFileBytes(FileHold hold) {
+  struct stat info {};
+  if (hold == kNoHold || fstat(hold, &info) != 0) return 0;
+  return static_cast<int64_t>(info.st_blocks) * 512;  // st_blocks counts 512-byte units
+}
+
 size_t openFileLimit() {
   struct rlimit limit {};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||

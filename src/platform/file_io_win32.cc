@@ -141,6 +141,8 @@ FileHold holdFile(const std::string&) { return kNoHold; }
 
 void releaseHold(FileHold) {}
 
+int64_t heldFileBytes(FileHold) { return 0; }
+
 size_t openFileLimit() { return SIZE_MAX; }
 
 }  // namespace ornix

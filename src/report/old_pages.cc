@@ -26,6 +26,7 @@ OldPages::~OldPages() {
 
 void OldPages::release(FileHold hold) {
   if (hold == kNoHold) return;
+  const int64_t bytes = heldFileBytes(hold);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (running_.empty()) {
@@ -35,9 +36,10 @@ void OldPages::release(FileHold hold) {
         // Fewer threads (or none: then the caller lets go itself).
       }
     }
-    if (!running_.empty() && held_ < mostHeld_) {
-      waiting_.push_back(hold);
+    if (!running_.empty() && held_ < mostHeld_ && heldBytes_ + bytes <= kMostHeldBytes) {
+      waiting_.push_back(Held{hold, bytes});
       ++held_;
+      heldBytes_ += bytes;
       hold = kNoHold;
     }
   }
@@ -53,12 +55,13 @@ void OldPages::run() {
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
     if (waiting_.empty()) return;  // stopping, and nothing is left
-    const FileHold hold = waiting_.back();
+    const Held held = waiting_.back();
     waiting_.pop_back();
     lock.unlock();
-    releaseHold(hold);
+    releaseHold(held.hold);
     lock.lock();
     --held_;
+    heldBytes_ -= held.bytes;
   }
 }
 

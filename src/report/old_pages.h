@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,9 +33,14 @@ class OldPages {
   // process may open too few files to spare any (mostHeld 0).
   bool takesHolds() const { return mostHeld_ > 0; }
   // Takes `hold` (kNoHold is nothing) to let go of it soon. Where mostHeld
-  // are held already, or no thread can be started, lets go of it at once on
-  // the caller's thread.
+  // are held already, or they would take more than kMostHeldBytes of the
+  // disk with it, or no thread can be started, lets go of it at once on the
+  // caller's thread.
   void release(FileHold hold);
+
+  // The disk that old pages not yet freed may take, beside the new pages:
+  // a run on a disk nearly full must not fail for the old pages it holds.
+  static constexpr int64_t kMostHeldBytes = int64_t{64} << 20;
 
   // Every hold is an open file of the process, which may open only
   // `openFiles` (openFileLimit): beside a page file for each of `writers`
@@ -49,8 +55,13 @@ class OldPages {
   const size_t mostHeld_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<FileHold> waiting_;
-  size_t held_ = 0;  // waiting or being let go of
+  struct Held {
+    FileHold hold;
+    int64_t bytes;
+  };
+  std::vector<Held> waiting_;
+  size_t held_ = 0;        // waiting or being let go of
+  int64_t heldBytes_ = 0;  // of the disk, the same
   bool stopping_ = false;
   std::vector<std::thread> running_;
 };

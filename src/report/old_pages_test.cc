@@ -40,6 +40,25 @@ TEST(OldPagesTest, EveryHoldIsLetGoOfByTheEndEvenPastTheMostHeld) {
   EXPECT_EQ("", dir.listing());
 }
 
+// An old page larger than the disk the held pages may take is let go of at
+// once, by the caller: the run's new pages may need its room.
+TEST(OldPagesTest, AnOldPageBeyondTheHeldBytesIsLetGoOfAtOnce) {
+  TempFolder dir;
+  dir.write("big.htm", "");
+  const int fd = open(dir.file("big.htm").c_str(), O_WRONLY);
+  ASSERT_LE(0, fd);
+  const int64_t size = OldPages::kMostHeldBytes + (1 << 20);
+  if (posix_fallocate(fd, 0, size) != 0) GTEST_SKIP() << "the file system reserves no room";
+  close(fd);
+  const FileHold hold = holdFile(dir.file("big.htm"));
+  ASSERT_NE(kNoHold, hold);
+  EXPECT_LE(size, heldFileBytes(hold));
+  ASSERT_EQ(0, unlink(dir.file("big.htm").c_str()));
+  OldPages oldPages(1, 100);
+  oldPages.release(hold);
+  EXPECT_FALSE(isOpen(hold));
+}
+
 TEST(OldPagesTest, TheHoldsLeaveRoomForTheFilesOfTheRun) {
   struct Case {
     size_t openFiles;
