@@ -32,7 +32,7 @@ int scanThreads(int32_t setting, int64_t spanBytes, int cores) {
 }
 
 int64_t chunkBytes(int threads, int64_t spanBytes, bool sitesFiled) {
-  if (sitesFiled) return kBytesPerChunk;
+  if (sitesFiled) return kBytesPerSiteChunk;
   const int64_t even = spanBytes / (int64_t{4} * std::max(threads, 1));
   return std::clamp(even, kBytesPerChunk, kMaxBytesPerRecordChunk);
 }

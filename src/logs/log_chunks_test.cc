@@ -61,8 +61,8 @@ TEST(LogChunksTest, ChunksForASpan) {
   }
 }
 
-// Chunks of records alone are larger, about four a thread; with sites
-// they stay small, for the partial stores' memory.
+// Chunks of records alone are about four a thread; with sites they are of
+// one size, for the partial stores' memory.
 TEST(LogChunksTest, ChunkSizeForASpan) {
   struct Case {
     int threads;
@@ -72,7 +72,8 @@ TEST(LogChunksTest, ChunkSizeForASpan) {
   };
   constexpr int64_t kMiB = int64_t{1} << 20;
   constexpr Case kCases[] = {
-      {2, 1024 * kMiB, true, kBytesPerChunk},
+      {2, 1024 * kMiB, true, kBytesPerSiteChunk},
+      {13, 100 * kMiB, true, kBytesPerSiteChunk},
       {2, 1024 * kMiB, false, kMaxBytesPerRecordChunk},  // 128 MiB held at the most
       {8, 1024 * kMiB, false, 32 * kMiB},
       {13, 1040 * kMiB, false, 20 * kMiB},
