@@ -66,9 +66,16 @@ void onThreads(int parts, const Work& work) {
 }
 
 // A merge takes a helper thread for this many site visits, or for this
-// many look-ups of a partial's site texts.
-constexpr size_t kVisitsPerHelper = size_t{1} << 13;
+// many look-ups of a partial's site texts. A part of fewer visits costs
+// more to start and to pick its visits than it spares (a chunk of bursty
+// traffic logs some 70,000, of uniform traffic a million).
+constexpr size_t kVisitsPerHelper = size_t{1} << 15;
 constexpr size_t kSitesPerHelper = size_t{1} << 11;
+// The merge files on three threads of every four it may use: the
+// counting threads go on beside it, and on as many threads as they the
+// two wait for the memory more than they gain (uniform 1 GB log on 8
+// cores: 0.60 s on 4 to 6 parts, 0.65 s on 8).
+int filingThreads(int threads) { return std::max(1, threads - threads / 4); }
 // The most parts a merge files its visits in: a visit's part is a byte.
 constexpr int kMostFilingParts = 64;
 // The largest site index that knownSites copies.
@@ -185,7 +192,8 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   }
   readyForSites();
   const VisitLog& logged = partial.visits;
-  const int parts = std::min(helpersFor(logged.size(), kVisitsPerHelper, threads), kMostFilingParts);
+  const int parts = std::min(helpersFor(logged.size(), kVisitsPerHelper, filingThreads(threads)),
+                             kMostFilingParts);
   // The part that files each site: all of a folded site's filings, whatever
   // the partial's texts of it, go to one part, and so do the next folded
   // sites up to a multiple of 64, so that two parts seldom write one cache
