@@ -236,10 +236,11 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     Chunk& chunk = chunks[next];
     chunk.done.wait();
     if (limit.first() <= next || !chunk.counted || !lines.addWholeSums(chunk.sums)) break;
-    // The merge takes as many threads as the counting, beside it: on
-    // traffic without locality a chunk's merge is nearly as much work as
-    // its counting (a cache miss a record and site pair), and the counting
-    // threads wait for it once they are the queue's limit ahead.
+    // The merge takes up to three of every four threads of the counting,
+    // beside it: on traffic without locality a chunk's merge is nearly as
+    // much work as its counting (a cache miss a record and site pair), and
+    // the counting threads wait for it once they are the queue's limit
+    // ahead.
     store.mergePartial(std::move(chunk.store), threads);
     scan.errors.write(chunk.errors.text());
     scan.totals.errorCount += chunk.totals.errorCount;

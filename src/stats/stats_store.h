@@ -141,9 +141,9 @@ class StatsStore {
   // sums of all entries merged stay within 64 bits: then no sum depends on
   // the order of the entries, and the caller checks that it is so. Traffic
   // series are added to those of the records they are merged into. The
-  // sites are merged on up to `threads` threads (the calling one among
-  // them; one per few thousand site visits): the result is the same for any
-  // number. Call partial->readyToMerge() first. The store keeps `partial`
+  // sites are merged on up to three of every four of `threads` threads (the
+  // calling one among them; one per 32,768 site visits): the result is the
+  // same for any number. Call partial->readyToMerge() first. The store keeps `partial`
   // while the merge's last step, the sites appended to the records' lists,
   // goes on beside the caller, up to the next read of the store (or
   // finishMerges); a failure of that step is thrown there.
