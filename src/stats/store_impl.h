@@ -352,7 +352,7 @@ struct StatsStore::Impl {
   };
   SiteAppends mergeSites(const Impl& partial, const std::vector<Merged>& records, int threads);
   // The part of each site of this store in the merges of this many parts.
-  std::vector<uint16_t> partOfStoreSite;
+  std::vector<uint8_t> partOfStoreSite;
   int partOfStoreSiteParts = 0;
   // The part of each visit of the partial being merged (its room kept from
   // merge to merge).

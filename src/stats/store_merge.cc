@@ -198,21 +198,21 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   // the partial's texts of it, go to one part, and so do the next folded
   // sites up to a multiple of 64, so that two parts seldom write one cache
   // line of a group's sums and flags or of the sites' tables.
-  std::vector<uint16_t> partOfSite(ids.size());
+  std::vector<uint8_t> partOfSite(ids.size());
   for (size_t site = 0; site < ids.size(); ++site) {
-    partOfSite[site] = static_cast<uint16_t>(ids[site].folded / 64 % parts);
+    partOfSite[site] = static_cast<uint8_t>(ids[site].folded / 64 % parts);
   }
   // The same of this store's sites, for the visits that the partial logged
   // under this store's ids (kKnownSite): kept from merge to merge, and only
   // the sites new since worked out.
-  std::vector<uint16_t>& partOfKnown = partOfStoreSite;
+  std::vector<uint8_t>& partOfKnown = partOfStoreSite;
   if (partOfStoreSiteParts != parts) {
     partOfKnown.clear();
     partOfStoreSiteParts = parts;
   }
   if (partial.partialKnown) {
     for (size_t site = partOfKnown.size(); site < foldedSites.size(); ++site) {
-      partOfKnown.push_back(static_cast<uint16_t>(foldedSites[site] / 64 % parts));
+      partOfKnown.push_back(static_cast<uint8_t>(foldedSites[site] / 64 % parts));
     }
   }
   const auto partOf = [&](uint32_t site) {
@@ -232,7 +232,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       const Visit* const block = logged.blockAt(start);
       const size_t size = logged.blockSize(start);
       uint8_t* const to = partOfVisit.data() + start;
-      for (size_t k = 0; k < size; ++k) to[k] = static_cast<uint8_t>(partOf(block[k].site));
+      for (size_t k = 0; k < size; ++k) to[k] = partOf(block[k].site);
     }
   };
   // Which visits filed a site new to their record: a bit each, in a set of
