@@ -66,8 +66,11 @@ TEST(OldPagesTest, TheHoldsLeaveRoomForTheFilesOfTheRun) {
     size_t mostHeld;
   };
   const Case kCases[] = {
-      {0, 1, 0},      {24, 8, 0},      {64, 1, 0},      {69, 1, 1},         {300, 8, 57},
-      {300, 236, 0},  {1024, 8, 238},  {1100, 8, 256},  {SIZE_MAX, 8, 256}, {SIZE_MAX, SIZE_MAX / 2, 256},
+      {0, 1, 0},          {24, 8, 0},
+      {64, 1, 0},         {69, 1, 1},
+      {300, 8, 57},       {300, 236, 0},
+      {1024, 8, 238},     {1100, 8, 256},
+      {SIZE_MAX, 8, 256}, {SIZE_MAX, SIZE_MAX / 2, 256},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(c.mostHeld, OldPages::mostHeldFor(c.openFiles, c.writers))

@@ -152,8 +152,9 @@ TEST(PageFileTest, APageCommittedWithOldPagesReplacesAsWithout) {
       ASSERT_TRUE(page.create(nullptr, diagnostics));
       ASSERT_EQ(kNewPage.size(), std::fwrite(kNewPage.data(), 1, kNewPage.size(), page.file()));
       EXPECT_EQ(c.written, page.commit(0, diagnostics, &oldPages));
-      EXPECT_EQ(c.written ? "" : "Error: cannot create " + dir.file(c.page) + ": " + c.message + "\n",
-                diagnostics.text());
+      EXPECT_EQ(
+          c.written ? "" : "Error: cannot create " + dir.file(c.page) + ": " + c.message + "\n",
+          diagnostics.text());
       if (c.written) {
         EXPECT_EQ(kNewPage, dir.read(c.page));
       }

@@ -143,10 +143,10 @@ class StatsStore {
   // series are added to those of the records they are merged into. The
   // sites are merged on up to three of every four of `threads` threads (the
   // calling one among them; one per 32,768 site visits): the result is the
-  // same for any number. Call partial->readyToMerge() first. The store keeps `partial`
-  // while the merge's last step, the sites appended to the records' lists,
-  // goes on beside the caller, up to the next read of the store (or
-  // finishMerges); a failure of that step is thrown there.
+  // same for any number. Call partial->readyToMerge() first. The store
+  // keeps `partial` while the merge's last step, the sites appended to the
+  // records' lists, goes on beside the caller, up to the next read of the
+  // store (or finishMerges); a failure of that step is thrown there.
   void mergePartial(std::unique_ptr<StatsStore> partial, int threads = 1);
   // Waits for the merges' last steps, before the store counts entries
   // itself again; throws what one of them met.

@@ -137,7 +137,9 @@ std::string mergedFromParts(const GroupSetup& setup, const std::vector<Entry>& e
   const GroupMap groups = store.groupMap();
   std::vector<std::unique_ptr<StatsStore>> partials;
   if (made == Partials::kAtOnce) {
-    for (size_t i = 0; i < cuts.size(); ++i) partials.push_back(std::make_unique<StatsStore>(groups));
+    for (size_t i = 0; i < cuts.size(); ++i) {
+      partials.push_back(std::make_unique<StatsStore>(groups));
+    }
   }
   size_t from = 0;
   for (size_t part = 0; part <= cuts.size(); ++part) {

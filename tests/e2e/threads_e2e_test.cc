@@ -133,9 +133,12 @@ TEST(ThreadsE2eTest, ALimitOnThreadsWritesWhatOneThreadWrites) {
   for (const int limit : {0, 1, 3, 6}) {
     SCOPED_TRACE(limit);
     const std::string name = std::to_string(limit);
-    const std::vector<std::string> run = {
-        ini, "error=" + dir.file("errors-" + name + ".log"), "outdir=" + dir.file("out-" + name + "/"),
-        limit == 0 ? "threads=1" : "threads=8", "http", "html"};
+    const std::vector<std::string> run = {ini,
+                                          "error=" + dir.file("errors-" + name + ".log"),
+                                          "outdir=" + dir.file("out-" + name + "/"),
+                                          limit == 0 ? "threads=1" : "threads=8",
+                                          "http",
+                                          "html"};
     const RunResult r = runProgram(program, run, dir.path(), {}, RunLimits{.processes = limit});
     ASSERT_EQ(0, r.status) << r.err;
     std::string got =
