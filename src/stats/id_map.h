@@ -41,8 +41,10 @@ class IdMap {
 
   // Adds `bytes` to the sum of `id` (non-zero), which starts at 0 when the
   // id is new; returns whether it was. A map that grows takes its cells
-  // from `arena`, always the same one.
-  bool add(uint32_t id, int64_t bytes, TableArena& arena) {
+  // from `arena` (a TableArena, or an ArenaStock of it), always the same
+  // arena.
+  template <typename Arena>
+  bool add(uint32_t id, int64_t bytes, Arena& arena) {
     if (dense_ && id < capacity_) return addTo(cells_[id], id, bytes);
     if (!dense_ && (uint64_t{size_} + 1) * 4 <= uint64_t{capacity_} * 3) {
       return addTo(findSlot(id), id, bytes);
@@ -134,7 +136,8 @@ class IdMap {
 
   // The layout for one more id, `id` among them: the array while it takes
   // no more room than twice a table would (it only grows), else a table.
-  void reorganize(uint32_t id, TableArena& arena) {
+  template <typename Arena>
+  void reorganize(uint32_t id, Arena& arena) {
     const uint32_t largest = id > largest_ ? id : largest_;
     uint64_t tableSlots = kInitialSlots;
     while ((uint64_t{size_} + 1) * 4 > tableSlots * 3) tableSlots *= 2;
@@ -147,7 +150,8 @@ class IdMap {
     rebuild(dense, static_cast<uint32_t>(capacity), arena);
   }
 
-  void rebuild(bool dense, uint32_t capacity, TableArena& arena) {
+  template <typename Arena>
+  void rebuild(bool dense, uint32_t capacity, Arena& arena) {
     Cell* const old = cells_;
     const uint32_t oldCapacity = capacity_;
     Cell* const fresh = static_cast<Cell*>(arena.allocate(size_t{capacity} * sizeof(Cell)));

@@ -184,7 +184,7 @@ void StatsStore::Impl::logVisit(const Filing& filing) {
 }
 
 void StatsStore::Impl::file(const Filing& filing) {
-  if (addSiteSum(sumKey(*filing.record), filing.folded, filing.bytes)) {
+  if (addSiteSum(sumKey(*filing.record), filing.folded, filing.bytes, tables)) {
     filing.record->sites.push_back(filing.site, lists);
   }
 }

@@ -190,8 +190,10 @@ struct StatsStore::Impl {
   // `folded` (held at the 64-bit range), which starts at 0 when the record
   // had not filed the site; returns whether it had not. A group's table is
   // only read or written, never grown, while its size covers every folded
-  // site (readyForSites).
-  bool addSiteSum(const SumKey& record, uint32_t folded, int64_t bytes) {
+  // site (readyForSites). A site's table of records grows in `arena`:
+  // `tables`, or a thread's stock of it.
+  template <typename Arena>
+  bool addSiteSum(const SumKey& record, uint32_t folded, int64_t bytes, Arena& arena) {
     if (const uint32_t sums = record.siteSums) {
       GroupSiteSums& table = groupSiteSums[sums - 1];
       if (folded >= table.size()) table.resize(std::max<size_t>(folded + 1, table.size() * 2));
@@ -200,7 +202,7 @@ struct StatsStore::Impl {
       table.sum[folded] = saturatingSum(table.sum[folded], bytes);
       return inserted;
     }
-    return visitorsOfSite[folded].add(record.id, bytes, tables);
+    return visitorsOfSite[folded].add(record.id, bytes, arena);
   }
   // The running sum, or nothing when the record never filed the site.
   std::optional<int64_t> findSiteSum(const ClientStat& record, uint32_t folded) const {

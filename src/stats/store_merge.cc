@@ -243,6 +243,8 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   onThreadsInTwoSteps(parts, workOutParts, [&](int part) {
     std::vector<uint64_t>& isNew = newVisits[part];
     isNew.assign(words, 0);
+    // The parts grow the tables of their sites at once.
+    ArenaStock stock(tables);
     // As in the counting (queueFiling): each filing waits for a few later
     // ones of the part, its site's table loaded as it joins them and its
     // cell halfway down the line.
@@ -260,7 +262,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       ++first;
       --count;
       const Visit& visit = *oldest.visit;
-      if (addSiteSum(keys[visit.record], foldedOf(visit.site), visit.bytes)) {
+      if (addSiteSum(keys[visit.record], foldedOf(visit.site), visit.bytes, stock)) {
         isNew[oldest.index / 64] |= uint64_t{1} << (oldest.index % 64);
       }
     };

@@ -67,8 +67,23 @@ void TableArena::freeRegion(const Region& region) {
 }
 
 void* TableArena::allocate(size_t bytes) {
-  const int kind = classOf(bytes);
   const std::lock_guard<std::mutex> hold(mutex_);
+  return allocateHeld(bytes);
+}
+
+void TableArena::allocateMany(size_t bytes, void** blocks, int count) {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  int taken = 0;
+  try {
+    for (; taken < count; ++taken) blocks[taken] = allocateHeld(bytes);
+  } catch (...) {
+    while (taken > 0) releaseHeld(blocks[--taken], bytes);
+    throw;
+  }
+}
+
+void* TableArena::allocateHeld(size_t bytes) {
+  const int kind = classOf(bytes);
   if (kind > kRegionClass) {
     // Larger than a region: a region of its own, never split.
     const size_t size = (bytes + kBigRegionAlignment - 1) & ~(kBigRegionAlignment - 1);
@@ -131,10 +146,19 @@ void TableArena::freeRange(Region& region, size_t from, size_t to) {
 }
 
 void TableArena::release(void* given, size_t bytes) {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  releaseHeld(given, bytes);
+}
+
+void TableArena::releaseMany(void* const* blocks, int count, size_t bytes) {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  for (int i = 0; i < count; ++i) releaseHeld(blocks[i], bytes);
+}
+
+void TableArena::releaseHeld(void* given, size_t bytes) {
   if (given == nullptr) return;
   char* block = static_cast<char*>(given);
-  int kind = classOf(bytes);
-  const std::lock_guard<std::mutex> hold(mutex_);
+  const int kind = classOf(bytes);
   Region* region = regionOf(block);
   if (region == nullptr) return;
   if (!region->freeClass) {  // a region of its own
@@ -171,6 +195,35 @@ size_t TableArena::regionBytes() const {
   size_t bytes = 0;
   for (const Region& region : regions_) bytes += region.bytes;
   return bytes;
+}
+
+ArenaStock::~ArenaStock() {
+  for (int kind = 0; kind < kStockedClasses; ++kind) {
+    if (count_[kind] > 0) arena_.releaseMany(kept_[kind], count_[kind], TableArena::kUnit << kind);
+  }
+}
+
+void* ArenaStock::allocate(size_t bytes) {
+  const int kind = TableArena::classOf(bytes);
+  if (kind >= kStockedClasses) return arena_.allocate(bytes);
+  if (count_[kind] == 0) {
+    arena_.allocateMany(TableArena::kUnit << kind, kept_[kind], kTakenAtOnce);
+    count_[kind] = kTakenAtOnce;
+  }
+  return kept_[kind][--count_[kind]];
+}
+
+void ArenaStock::release(void* block, size_t bytes) {
+  if (block == nullptr) return;
+  const int kind = TableArena::classOf(bytes);
+  if (kind >= kStockedClasses) return arena_.release(block, bytes);
+  if (count_[kind] == kMostKept) {
+    // The older half goes back: the newer ones are the likelier in the cache.
+    arena_.releaseMany(kept_[kind], kTakenAtOnce, TableArena::kUnit << kind);
+    std::copy(kept_[kind] + kTakenAtOnce, kept_[kind] + kMostKept, kept_[kind]);
+    count_[kind] -= kTakenAtOnce;
+  }
+  kept_[kind][count_[kind]++] = block;
 }
 
 }  // namespace ornix

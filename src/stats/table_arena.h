@@ -47,6 +47,11 @@ class TableArena {
   // Gives every region back to the system: no block may be used after.
   void releaseAll();
 
+  // As many calls of allocate(bytes) or release(block, bytes) at once,
+  // under one hold of the lock (ArenaStock).
+  void allocateMany(size_t bytes, void** blocks, int count);
+  void releaseMany(void* const* blocks, int count, size_t bytes);
+
   // The bytes of the regions taken from the system.
   size_t regionBytes() const;
 
@@ -73,7 +78,10 @@ class TableArena {
     size_t frontier = 0;  // the bytes handed out so far, from the start
   };
 
+  friend class ArenaStock;
   static int classOf(size_t bytes);
+  void* allocateHeld(size_t bytes);
+  void releaseHeld(void* block, size_t bytes);
   // The first region that starts after `at` (regions_ is in address order).
   std::vector<Region>::iterator firstRegionAfter(const char* at);
   Region* regionOf(const char* block);
@@ -93,6 +101,34 @@ class TableArena {
   std::vector<Region> regions_;  // in address order
   char* carving_ = nullptr;      // the start of the region blocks are carved from
   FreeBlock* free_[kRegionClass + 1] = {};
+};
+
+// One thread's stock of an arena's smaller blocks: taken from the arena a
+// few at a time, and those given back kept for the thread's next tables, so
+// that threads that grow tables at once (the merge's parts) seldom wait for
+// the arena's lock. Which block a table gets changes nothing a table holds.
+// Every block still in stock goes back to the arena with the stock.
+class ArenaStock {
+ public:
+  explicit ArenaStock(TableArena& arena) : arena_(arena) {}
+  ~ArenaStock();
+  ArenaStock(const ArenaStock&) = delete;
+  ArenaStock& operator=(const ArenaStock&) = delete;
+
+  // As TableArena's.
+  void* allocate(size_t bytes);
+  void release(void* block, size_t bytes);
+
+ private:
+  // Blocks up to 32 KiB are stocked (a site's table of 4,096 records);
+  // larger ones are few, and come and go straight from the arena.
+  static constexpr int kStockedClasses = 9;
+  static constexpr int kTakenAtOnce = 8;
+  static constexpr int kMostKept = 2 * kTakenAtOnce;
+
+  TableArena& arena_;
+  void* kept_[kStockedClasses][kMostKept];
+  int count_[kStockedClasses] = {};
 };
 
 }  // namespace ornix

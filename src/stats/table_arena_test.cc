@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -78,35 +79,78 @@ TEST(TableArenaTest, ReleasedBlocksServeLargerOnes) {
   EXPECT_NE(nullptr, arena.allocate(64));  // and it serves again
 }
 
-// The merge grows tables on several threads at once.
+// The merge grows tables on several threads at once, each through a stock
+// of its own or straight from the arena: blocks stay apart and keep what
+// was written.
 TEST(TableArenaTest, ThreadsTakeAndGiveBackAtOnce) {
-  TableArena arena;
-  constexpr int kThreads = 4;
-  std::vector<std::vector<Block>> kept(kThreads);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&arena, &kept, t] {
-      for (int i = 0; i < 2000; ++i) {
-        const size_t bytes = size_t{64} << (i % 7);
-        char* at = static_cast<char*>(arena.allocate(bytes));
-        std::memset(at, t, bytes);
-        if (i % 3 == 0) {
-          arena.release(at, bytes);
-        } else {
-          kept[t].push_back(Block{at, bytes});
-        }
+  for (const bool stocked : {false, true}) {
+    SCOPED_TRACE(stocked ? "through stocks" : "from the arena");
+    TableArena arena;
+    constexpr int kThreads = 4;
+    std::vector<std::unique_ptr<ArenaStock>> stocks;
+    for (int t = 0; t < kThreads; ++t) stocks.push_back(std::make_unique<ArenaStock>(arena));
+    const auto allocate = [&](int t, size_t bytes) {
+      return static_cast<char*>(stocked ? stocks[t]->allocate(bytes) : arena.allocate(bytes));
+    };
+    const auto release = [&](int t, const Block& block) {
+      if (stocked) {
+        stocks[t]->release(block.at, block.bytes);
+      } else {
+        arena.release(block.at, block.bytes);
       }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  std::vector<Block> all;
-  for (int t = 0; t < kThreads; ++t) {
-    for (const Block& block : kept[t]) {
-      EXPECT_EQ(static_cast<char>(t), block.at[block.bytes - 1]);
-      all.push_back(block);
+    };
+    std::vector<std::vector<Block>> kept(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < 2000; ++i) {
+          // Up to 64 KiB: past the largest blocks a stock keeps.
+          const size_t bytes = size_t{64} << (i % 11);
+          const Block block{allocate(t, bytes), bytes};
+          std::memset(block.at, t, bytes);
+          if (i % 3 == 0) {
+            release(t, block);
+          } else {
+            kept[t].push_back(block);
+          }
+        }
+      });
     }
+    for (std::thread& thread : threads) thread.join();
+    std::vector<Block> all;
+    for (int t = 0; t < kThreads; ++t) {
+      for (const Block& block : kept[t]) {
+        EXPECT_EQ(static_cast<char>(t), block.at[0]);
+        EXPECT_EQ(static_cast<char>(t), block.at[block.bytes - 1]);
+        all.push_back(block);
+      }
+    }
+    expectApart(all);
   }
-  expectApart(all);
+}
+
+// A stock gives the arena back every block it held, used or not: once the
+// blocks of a region's first 24 MiB are all back, they join into one that
+// serves a block of 16 MiB (the 8 MiB left above them could not), with no
+// region more taken from the system.
+TEST(TableArenaTest, AStockGivesBackAllItHeld) {
+  TableArena arena;
+  constexpr size_t kBlock = 16 << 10;
+  std::vector<void*> blocks;
+  {
+    ArenaStock stock(arena);
+    // The first region's 2 MiB, then a region's first 24 MiB.
+    for (size_t i = 0; i < (size_t{26} << 20) / kBlock; ++i)
+      blocks.push_back(stock.allocate(kBlock));
+    // The blocks at the region's start go back last: those the stock
+    // still holds at its end.
+    const size_t inFirstRegion = (size_t{2} << 20) / kBlock;
+    std::reverse(blocks.begin() + inFirstRegion, blocks.end());
+    for (void* block : blocks) stock.release(block, kBlock);
+  }
+  const size_t regions = arena.regionBytes();
+  arena.allocate(size_t{16} << 20);
+  EXPECT_EQ(regions, arena.regionBytes());
 }
 
 }  // namespace
