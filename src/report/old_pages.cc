@@ -27,6 +27,7 @@ OldPages::~OldPages() {
 void OldPages::release(FileHold hold) {
   if (hold == kNoHold) return;
   const int64_t bytes = heldFileBytes(hold);
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (running_.empty()) {
@@ -41,13 +42,11 @@ void OldPages::release(FileHold hold) {
       ++held_;
       heldBytes_ += bytes;
       hold = kNoHold;
+      wake = waiting_.size() >= std::min(kWakeAt, (mostHeld_ + 1) / 2);
     }
   }
-  if (hold == kNoHold) {
-    changed_.notify_one();
-  } else {
-    releaseHold(hold);
-  }
+  if (wake) changed_.notify_one();
+  if (hold != kNoHold) releaseHold(hold);
 }
 
 void OldPages::run() {

@@ -51,6 +51,11 @@ class OldPages {
  private:
   void run();
 
+  // A thread is woken once this many holds wait (or half of mostHeld):
+  // waking one for each page cost more than letting go of it where
+  // freeing a file is quick, and a thread woken lets go of all that wait.
+  static constexpr size_t kWakeAt = 8;
+
   const int threads_;
   const size_t mostHeld_;
   std::mutex mutex_;
