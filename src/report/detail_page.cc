@@ -276,10 +276,12 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
   constexpr size_t kPagesPerThread = 16;
   const size_t helpers =
       std::min(static_cast<size_t>(std::max(threads, 1)) - 1, byFile.size() / kPagesPerThread);
-  // The old pages are let go of while the pages are written: a few threads
-  // wait for the disk, which seldom takes more at once.
-  constexpr int kMostReleasers = 4;
-  OldPages oldPages(std::min(threads, kMostReleasers),
+  // The old pages are let go of while the pages are written, on two threads
+  // for each writing one: where freeing a page waits for the disk (a
+  // discard a file), several waits at once take no longer than one, and
+  // fewer threads fell behind the writers, who then let go themselves.
+  constexpr int kMostReleasers = 16;
+  OldPages oldPages(std::min(2 * std::max(threads, 1), kMostReleasers),
                     OldPages::mostHeldFor(openFileLimit(), helpers + 1));
   const auto work = [&](DetailPageBuffers::Parts& parts) {
     for (size_t file; (file = next.fetch_add(1, std::memory_order_relaxed)) < byFile.size();) {
