@@ -42,8 +42,11 @@ void OldPages::release(FileHold hold) {
       ++held_;
       heldBytes_ += bytes;
       hold = kNoHold;
-      wake = waiting_.size() >= std::min(kWakeAt, (mostHeld_ + 1) / 2);
     }
+    // The holds that wait are let go of once enough wait, or as soon as
+    // they near a bound (past it, the callers let go themselves).
+    wake = !waiting_.empty() && (waiting_.size() >= std::min(kWakeAt, (mostHeld_ + 1) / 2) ||
+                                 heldBytes_ >= kMostHeldBytes / 2 || hold != kNoHold);
   }
   if (wake) changed_.notify_one();
   if (hold != kNoHold) releaseHold(hold);

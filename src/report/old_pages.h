@@ -51,9 +51,10 @@ class OldPages {
  private:
   void run();
 
-  // A thread is woken once this many holds wait (or half of mostHeld):
-  // waking one for each page cost more than letting go of it where
-  // freeing a file is quick, and a thread woken lets go of all that wait.
+  // A thread is woken once this many holds wait (or half of mostHeld, or
+  // half of kMostHeldBytes is held): waking one for each page cost more
+  // than letting go of it where freeing a file is quick, and a thread woken
+  // lets go of all that wait.
   static constexpr size_t kWakeAt = 8;
 
   const int threads_;
