@@ -278,8 +278,8 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
       std::min(static_cast<size_t>(std::max(threads, 1)) - 1, byFile.size() / kPagesPerThread);
   // The old pages are let go of while the pages are written, on two threads
   // for each writing one: where freeing a page waits for the disk (a
-  // discard a file), several waits at once take no longer than one, and
-  // fewer threads fell behind the writers, who then let go themselves.
+  // discard a file), several waits at once take little longer than one,
+  // and fewer threads fell behind the writers, who then let go themselves.
   constexpr int kMostReleasers = 16;
   OldPages oldPages(std::min(2 * std::max(threads, 1), kMostReleasers),
                     OldPages::mostHeldFor(openFileLimit(), helpers + 1));
