@@ -68,7 +68,7 @@ class TextIndex {
   V& add(std::string_view key, const V& value) {
     const uint64_t hash = hashText(key);
     if (V* found = findHashed(key, hash)) return *found;
-    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+    if ((count_ + 1) > slots_.size() / 8 * kMostEighthsFull) grow();
     Slot& slot = freeSlot(slots_, hash);
     slot.hash = hash;
     slot.length = static_cast<uint32_t>(key.size());
@@ -95,6 +95,11 @@ class TextIndex {
 
  private:
   static constexpr size_t kInitialSlots = 64;  // a power of two
+  // Full to seven eighths before it doubles: a lookup that finds its key
+  // reads a few neighbouring slots more, but an index of tens of thousands
+  // of sites takes half the cache lines (50,000 sites: 4 MiB rather than 8),
+  // and on logs of many sites most lookups miss the caches.
+  static constexpr size_t kMostEighthsFull = 7;
   static constexpr uint32_t kEmpty = UINT32_MAX;
 
   static_assert(sizeof(V) <= 40, "a slot holds a value and the start of its key");
