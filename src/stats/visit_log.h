@@ -24,7 +24,10 @@ struct Visit {
 class VisitLog {
  public:
   void push_back(const Visit& visit) {
-    if (size_ % kBlockVisits == 0) blocks_.push_back(std::make_unique<Visit[]>(kBlockVisits));
+    // Not cleared: every visit is written before it is read.
+    if (size_ % kBlockVisits == 0) {
+      blocks_.push_back(std::make_unique_for_overwrite<Visit[]>(kBlockVisits));
+    }
     blocks_.back()[size_ % kBlockVisits] = visit;
     ++size_;
   }
