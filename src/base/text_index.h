@@ -90,7 +90,11 @@ class TextIndex {
   // nothing; always inline (a function of prefetches alone counts as pure
   // to the compiler, and a call of it whose result nobody uses is dropped).
   [[gnu::always_inline]] void prefetch(std::string_view key) const {
-    __builtin_prefetch(&slots_[hashText(key) & (slots_.size() - 1)]);
+    prefetchHashed(hashText(key));
+  }
+  // The same with the key's hashText already worked out.
+  [[gnu::always_inline]] void prefetchHashed(uint64_t hash) const {
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
   }
 
  private:

@@ -506,9 +506,12 @@ const std::vector<GroupStat*>& StatsStore::computerGroups() const {
 
 void StatsStore::prefetchSite(std::string_view text) const {
   // A site that repeats is in the cache already.
-  if (!(impl_->haveLastSite && sameText(text, impl_->lastSiteText))) {
-    impl_->siteByText.prefetch(text);
-  }
+  if (impl_->haveLastSite && sameText(text, impl_->lastSiteText)) return;
+  const uint64_t hash = hashText(text);
+  impl_->siteByText.prefetchHashed(hash);
+  // A partial store finds most sites in the run's copy of its index
+  // (siteIds), looked up after its own.
+  if (impl_->partialKnown) impl_->partialKnown->byText.prefetchHashed(hash);
 }
 
 std::string_view StatsStore::siteText(uint32_t site) const {
