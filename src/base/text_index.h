@@ -86,13 +86,11 @@ class TextIndex {
   // The memory it holds: its slots and the bytes of its longer keys.
   size_t bytes() const { return slots_.size() * sizeof(Slot) + keys_.capacity(); }
 
-  // Starts loading the slot where a lookup of `key` looks first. Changes
-  // nothing; always inline (a function of prefetches alone counts as pure
-  // to the compiler, and a call of it whose result nobody uses is dropped).
-  [[gnu::always_inline]] void prefetch(std::string_view key) const {
-    prefetchHashed(hashText(key));
-  }
-  // The same with the key's hashText already worked out.
+  // Starts loading the slot where a lookup of the key whose hashText is
+  // `hash` looks first (several indexes may be looked up by one hash).
+  // Changes nothing; always inline (a function of prefetches alone counts
+  // as pure to the compiler, and a call of it whose result nobody uses is
+  // dropped).
   [[gnu::always_inline]] void prefetchHashed(uint64_t hash) const {
     __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
   }
