@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/work_board.h"
 #include "logs/http_lines.h"
 #include "logs/log_chunks.h"
 #include "logs/log_scan.h"
@@ -55,14 +56,17 @@ struct Chunk {
 
 // The log as one chunk reads it: once the merge cannot take the chunk (a
 // chunk before it, or the chunk itself, met an amount the merge cannot sum
-// exactly), its reads end, and so does its reading, within a block.
+// exactly), its reads end, and so does its reading, within a block. Before
+// each read the counting thread takes parts of a merge posted meanwhile:
+// the merges are what the scan waits for.
 class ChunkLog final : public LogSource {
  public:
-  ChunkLog(LogSource& log, const MergeLimit& limit, int chunk)
-      : LogSource(log.name()), log_(log), limit_(limit), chunk_(chunk) {}
+  ChunkLog(LogSource& log, const MergeLimit& limit, int chunk, WorkBoard& merges)
+      : LogSource(log.name()), log_(log), limit_(limit), chunk_(chunk), merges_(merges) {}
   bool open() override { return true; }  // the scan opened it
   int64_t size() const override { return log_.size(); }
   size_t readAt(int64_t offset, char* out, size_t count) override {
+    merges_.help();
     return limit_.first() <= chunk_ ? 0 : log_.readAt(offset, out, count);
   }
 
@@ -70,24 +74,43 @@ class ChunkLog final : public LogSource {
   LogSource& log_;
   const MergeLimit& limit_;
   const int chunk_;
+  WorkBoard& merges_;
 };
 
 // Hands the chunks after the first to the counting threads in log order,
 // each once few enough counted chunks wait for the merge: the partial
-// stores alive at once are bounded, however long the log.
+// stores alive at once are bounded, however long the log. A thread that
+// waits for a chunk takes parts of the merges meanwhile, and so does one
+// that has no chunk left to count, until the scan is over.
 class ChunkQueue {
  public:
-  ChunkQueue(int chunks, int ahead) : chunks_(chunks), ahead_(ahead) {}
+  ChunkQueue(int chunks, int ahead, WorkBoard& merges)
+      : chunks_(chunks), ahead_(ahead), merges_(merges) {}
 
-  // The next chunk to count, or -1 once there is none to count: all taken,
-  // none wanted from there on (`limit`), or the scan is over; and the sites
-  // the run's store knew at the last merge.
+  // The next chunk to count, or -1 once the scan is over; and the sites the
+  // run's store knew at the last merge.
   int take(const MergeLimit& limit, std::shared_ptr<const KnownSites>& known) {
+    const auto chunkDue = [&] {
+      return next_ < chunks_ && next_ < limit.first() && next_ <= merged_ + ahead_;
+    };
     std::unique_lock<std::mutex> hold(mutex_);
-    changed_.wait(hold, [&] { return stopped_ || next_ >= chunks_ || next_ <= merged_ + ahead_; });
-    if (stopped_ || next_ >= chunks_ || next_ >= limit.first()) return -1;
-    known = known_;
-    return next_++;
+    for (;;) {
+      changed_.wait(hold, [&] { return stopped_ || merges_.wanted() || chunkDue(); });
+      if (stopped_) return -1;
+      if (merges_.wanted()) {
+        hold.unlock();
+        merges_.help();
+        hold.lock();
+      } else if (chunkDue()) {
+        known = known_;
+        return next_++;
+      }
+    }
+  }
+  // A merge posted parts on the board.
+  void mergePosted() {
+    { const std::lock_guard<std::mutex> hold(mutex_); }
+    changed_.notify_all();
   }
   // The chunks up to `chunk` are merged; the run's store knows `known`.
   void merged(int chunk, std::shared_ptr<const KnownSites> known) {
@@ -109,6 +132,7 @@ class ChunkQueue {
  private:
   const int chunks_;
   const int ahead_;  // chunks counted beyond the last merged one, at most
+  WorkBoard& merges_;
   std::mutex mutex_;
   std::condition_variable changed_;
   int next_ = 1;
@@ -121,13 +145,13 @@ class ChunkQueue {
 // as `first` (the run's entry as the scan found it) with no line counted,
 // into a partial store that finds the sites of `known` there.
 void countChunk(const ScanContext& scan, const LogEntry& first, const GroupMap& groups,
-                std::shared_ptr<const KnownSites> known, MergeLimit& limit, int index,
-                Chunk& chunk, LogEntry& entry) {
+                std::shared_ptr<const KnownSites> known, MergeLimit& limit, WorkBoard& merges,
+                int index, Chunk& chunk, LogEntry& entry) {
   try {
     entry = first;
     entry.lineNumber = 0;
     chunk.store = std::make_unique<StatsStore>(groups, std::move(known));
-    ChunkLog log(scan.log, limit, index);
+    ChunkLog log(scan.log, limit, index, merges);
     HttpLines lines(scan.settings, *chunk.store, chunk.totals, chunk.errors);
     lines.setMergeLimit(&limit, index);
     const ScanContext mine{log, scan.settings, entry, chunk.totals, chunk.errors};
@@ -147,8 +171,8 @@ void countChunk(const ScanContext& scan, const LogEntry& first, const GroupMap& 
 // The counting threads, each stopped and joined however the scan leaves.
 class ChunkThreads {
  public:
-  ChunkThreads(MergeLimit& limit, ChunkQueue& queue, std::vector<Chunk>& chunks)
-      : limit_(limit), queue_(queue), chunks_(chunks) {}
+  ChunkThreads(MergeLimit& limit, ChunkQueue& queue, WorkBoard& merges, std::vector<Chunk>& chunks)
+      : limit_(limit), queue_(queue), merges_(merges), chunks_(chunks) {}
   ~ChunkThreads() {
     limit_.limitTo(0);  // what is still counted is not wanted
     queue_.stop();
@@ -167,8 +191,8 @@ class ChunkThreads {
           LogEntry entry;
           std::shared_ptr<const KnownSites> known;
           for (int chunk; (chunk = queue_.take(limit_, known)) >= 0;) {
-            countChunk(scan, first, groups, std::move(known), limit_, chunk, chunks_[chunk],
-                       entry);
+            countChunk(scan, first, groups, std::move(known), limit_, merges_, chunk,
+                       chunks_[chunk], entry);
           }
         });
       }
@@ -180,6 +204,7 @@ class ChunkThreads {
  private:
   MergeLimit& limit_;
   ChunkQueue& queue_;
+  WorkBoard& merges_;
   std::vector<Chunk>& chunks_;
   std::vector<std::thread> threads_;
 };
@@ -207,11 +232,16 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   // than threads are counted ahead of the merge: enough that a thread
   // seldom waits for a slow chunk before it, few enough that the partial
   // stores stay a small part of the run's memory.
-  ChunkQueue queue(count, threads + 2);
+  // The merges' parts are done by this thread and the counting threads
+  // between their reads, not by threads of their own, which would wait for
+  // a processor beside the counting ones.
+  WorkBoard merges;
+  ChunkQueue queue(count, threads + 2, merges);
+  merges.setWake([&queue] { queue.mergePosted(); });
   // What each chunk's entry starts from: the run's, which this thread
   // changes as it counts the first chunk.
   const LogEntry first = scan.entry;
-  ChunkThreads running(limit, queue, chunks);
+  ChunkThreads running(limit, queue, merges, chunks);
   if (running.start(std::min(threads, count - 1), scan, first, groups) == 0) {
     // No thread to count the other chunks: the whole span is counted here,
     // as on one thread.
@@ -241,7 +271,7 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     // much work as its counting (a cache miss a record and site pair), and
     // the counting threads wait for it once they are the queue's limit
     // ahead.
-    store.mergePartial(std::move(chunk.store), threads);
+    store.mergePartial(std::move(chunk.store), merges, threads);
     scan.errors.write(chunk.errors.text());
     scan.totals.errorCount += chunk.totals.errorCount;
     scan.entry.lineNumber += chunk.lines;

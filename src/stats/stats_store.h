@@ -24,6 +24,7 @@
 namespace ornix {
 
 class ErrorLog;
+class WorkBoard;
 
 // The two record lists; each has its own group list (users: the user groups,
 // computers: the computer groups).
@@ -141,13 +142,14 @@ class StatsStore {
   // sums of all entries merged stay within 64 bits: then no sum depends on
   // the order of the entries, and the caller checks that it is so. Traffic
   // series are added to those of the records they are merged into. The
-  // sites are merged on up to three of every four of `threads` threads (the
-  // calling one among them; one per 32,768 site visits): the result is the
-  // same for any number. Call partial->readyToMerge() first. The store
+  // sites are merged in parts for up to three of every four of `threads`
+  // threads (one per 32,768 site visits), which the calling thread posts on
+  // `board` for the threads that come by: the result is the same for any
+  // number. Call partial->readyToMerge() first. The store
   // keeps `partial` while the merge's last step, the sites appended to the
   // records' lists, goes on beside the caller, up to the next read of the
   // store (or finishMerges); a failure of that step is thrown there.
-  void mergePartial(std::unique_ptr<StatsStore> partial, int threads = 1);
+  void mergePartial(std::unique_ptr<StatsStore> partial, WorkBoard& board, int threads = 1);
   // Waits for the merges' last steps, before the store counts entries
   // itself again; throws what one of them met.
   void finishMerges();

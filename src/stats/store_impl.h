@@ -16,6 +16,7 @@
 
 #include "base/fixed_text.h"
 #include "base/text_index.h"
+#include "base/work_board.h"
 #include "base/work_queue.h"
 #include "stats/client_stat.h"
 #include "stats/id_map.h"
@@ -352,7 +353,8 @@ struct StatsStore::Impl {
     std::vector<SiteIds> ids;                       // by the partial's site id
     std::vector<ClientStat*> into;                  // by the partial's record id
   };
-  SiteAppends mergeSites(const Impl& partial, const std::vector<Merged>& records, int threads);
+  SiteAppends mergeSites(const Impl& partial, const std::vector<Merged>& records, int threads,
+                         WorkBoard& board);
   // The part of each site of this store in the merges of this many parts.
   std::vector<uint8_t> partOfStoreSite;
   int partOfStoreSiteParts = 0;

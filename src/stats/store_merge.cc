@@ -1,17 +1,12 @@
 // Partial stores and their merge into the run's store (stats_store.h:
 // groupMap, mergePartial).
 #include <algorithm>
-#include <barrier>
 #include <cassert>
-#include <exception>
-#include <latch>
 #include <memory>
-#include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/work_board.h"
 #include "stats/stats_store.h"
 #include "stats/store_impl.h"
 
@@ -19,62 +14,17 @@ namespace ornix {
 
 namespace {
 
-// Runs first(part) for every part from 0 to parts - 1, then, once all are
-// done, second(part) for every part, each part on a thread of its own (part
-// 0 on the calling thread), and returns once all are done; the parts of a
-// step need not wait for one another. Where the system gives fewer threads
-// (a limit on a user's processes or a container's), each thread takes
-// every so many parts, in both steps. A failure is thrown here once all are
-// done (a part's first).
-template <typename First, typename Second>
-void onThreadsInTwoSteps(int parts, const First& first, const Second& second) {
-  std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
-  const auto guarded = [&](const auto& step, int part) {
-    try {
-      step(part);
-    } catch (...) {
-      if (!failures[part]) failures[part] = std::current_exception();
-    }
-  };
-  int threads = 1;  // set before `ready` opens, then read only
-  std::latch ready(1);
-  std::optional<std::barrier<>> firstDone;
-  const auto steps = [&](int thread) {
-    ready.wait();
-    for (int part = thread; part < parts; part += threads) guarded(first, part);
-    firstDone->arrive_and_wait();
-    for (int part = thread; part < parts; part += threads) guarded(second, part);
-  };
-  std::vector<std::thread> helpers;
-  try {
-    for (; threads < parts; ++threads) helpers.emplace_back(steps, threads);
-  } catch (const std::system_error&) {
-  }
-  firstDone.emplace(threads);
-  ready.count_down();
-  steps(0);
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
-}
-
-// The same in one step: work(part) for every part.
-template <typename Work>
-void onThreads(int parts, const Work& work) {
-  onThreadsInTwoSteps(parts, [](int) {}, work);
-}
-
-// A merge takes a helper thread for this many site visits, or for this
-// many look-ups of a partial's site texts. A part of fewer visits costs
-// more to start and to pick its visits than it spares (a chunk of bursty
-// traffic logs some 70,000, of uniform traffic a million).
+// A merge posts a part for this many site visits, or for this many
+// look-ups of a partial's site texts. A part of fewer visits costs more to
+// start and to pick its visits than it spares (a chunk of bursty traffic
+// logs some 70,000, of uniform traffic a million).
 constexpr size_t kVisitsPerHelper = size_t{1} << 15;
 constexpr size_t kSitesPerHelper = size_t{1} << 11;
-// The merge files on three threads of every four it may use: the
-// counting threads go on beside it, and on as many threads as they the
-// two wait for the memory more than they gain (uniform 1 GB log on 8
-// cores: 0.60 s on 4 to 6 parts, 0.65 s on 8).
+// The merge files in a part for three threads of every four it may use:
+// the counting threads go on beside it, and in as many parts as threads
+// the two wait for the memory more than they gain (uniform 1 GB log on 8
+// cores: 0.60 s on 4 to 6 parts, 0.65 s on 8; with the parts taken by the
+// counting threads, the same time in more processor time).
 int filingThreads(int threads) { return std::max(1, threads - threads / 4); }
 // The most parts a merge files its visits in: a visit's part is a byte.
 constexpr int kMostFilingParts = 64;
@@ -159,8 +109,8 @@ void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from) {
 // appendSites to add those sites to the records' lists in the order of the
 // log.
 StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
-                                                            const std::vector<Merged>& records,
-                                                            int threads) {
+                                                           const std::vector<Merged>& records,
+                                                           int threads, WorkBoard& board) {
   // The partial's sites as this store knows them: looked up on several
   // threads, then the texts new here made in the partial's order (its texts
   // are distinct), as looking each up in turn would.
@@ -170,7 +120,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   ids.resize(siteCount);
   std::vector<uint8_t> known(siteCount, 0);
   const int lookups = helpersFor(siteCount, kSitesPerHelper, threads);
-  onThreads(lookups, [&](int part) {
+  board.runInParts(lookups, [&](int part) {
     const size_t parts = static_cast<size_t>(lookups);
     for (size_t site = siteCount * part / parts; site < siteCount * (part + 1) / parts; ++site) {
       if (const SiteIds* found = siteByText.find(partial.siteTexts[site])) {
@@ -240,7 +190,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   const size_t words = logged.size() / 64 + 1;
   std::vector<std::vector<uint64_t>>& newVisits = appends.newVisits;
   newVisits.resize(static_cast<size_t>(parts));
-  onThreadsInTwoSteps(parts, workOutParts, [&](int part) {
+  board.runInTwoSteps(parts, workOutParts, [&](int part) {
     std::vector<uint64_t>& isNew = newVisits[part];
     isNew.assign(words, 0);
     // The parts grow the tables of their sites at once.
@@ -316,7 +266,8 @@ void StatsStore::Impl::appendSites(const VisitLog& logged, const SiteAppends& ap
   }
 }
 
-void StatsStore::mergePartial(std::unique_ptr<StatsStore> partialStore, int threads) {
+void StatsStore::mergePartial(std::unique_ptr<StatsStore> partialStore, WorkBoard& board,
+                              int threads) {
   Impl& run = *impl_;
   const Impl& partial = *partialStore->impl_;
   assert(partial.partialGroups != nullptr && run.partialGroups == nullptr);
@@ -361,7 +312,8 @@ void StatsStore::mergePartial(std::unique_ptr<StatsStore> partialStore, int thre
       merged.push_back({groups[g], partialGroups[g]});
     }
   }
-  auto appends = std::make_shared<Impl::SiteAppends>(run.mergeSites(partial, merged, threads));
+  auto appends =
+      std::make_shared<Impl::SiteAppends>(run.mergeSites(partial, merged, threads, board));
   if (!partial.seriesById.empty() || !partial.runSeries.empty()) {
     run.runSeries.addSeries(partial.runSeries);
     for (const Impl::Merged& pair : merged) {

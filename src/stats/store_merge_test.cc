@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/error_log.h"
+#include "base/work_board.h"
 #include "stats/stats_store.h"
 #include "support/store_dump.h"
 
@@ -135,6 +136,7 @@ std::string mergedFromParts(const GroupSetup& setup, const std::vector<Entry>& e
   StatsStore store;
   setup.groups(store);
   const GroupMap groups = store.groupMap();
+  WorkBoard board(threads - 1);
   std::vector<std::unique_ptr<StatsStore>> partials;
   if (made == Partials::kAtOnce) {
     for (size_t i = 0; i < cuts.size(); ++i) {
@@ -152,13 +154,13 @@ std::string mergedFromParts(const GroupSetup& setup, const std::vector<Entry>& e
     from = to;
     if (part > 0 && made == Partials::kWithKnownSites) {
       partials[part - 1]->readyToMerge();
-      store.mergePartial(std::move(partials[part - 1]), threads);
+      store.mergePartial(std::move(partials[part - 1]), board, threads);
     }
   }
   if (made == Partials::kAtOnce) {
     for (size_t part = 0; part < partials.size(); ++part) {
       partials[part]->readyToMerge();
-      store.mergePartial(std::move(partials[part]), threads);
+      store.mergePartial(std::move(partials[part]), board, threads);
     }
   }
   store.finishScans();
