@@ -220,6 +220,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
     // visit: with two parts or more, whether a visit is the part's is a
     // throw of a die, which the branch predictor loses.
     constexpr size_t kRun = 64;
+    constexpr size_t kVisitsPerLine = 64 / sizeof(Visit);
     uint32_t mine[kRun];
     for (size_t start = 0; start < logged.size(); start += VisitLog::kBlockVisits) {
       const Visit* const block = logged.blockAt(start);
@@ -227,6 +228,12 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       const size_t size = logged.blockSize(start);
       for (size_t run = 0; run < size; run += kRun) {
         const size_t end = std::min(size, run + kRun);
+        // The next run's visits are on their way while this one's are
+        // filed: each part reads a few visits of every cache line of the
+        // log, too sparsely for the processor to see it coming.
+        for (size_t k = end; k < std::min(size, end + kRun); k += kVisitsPerLine) {
+          __builtin_prefetch(&block[k]);
+        }
         size_t found = 0;
         for (size_t k = run; k < end; ++k) {
           mine[found] = static_cast<uint32_t>(k);
