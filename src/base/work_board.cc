@@ -35,8 +35,11 @@ void WorkBoard::run(int parts, PartStep step, const void* context) {
     job_ = &job;
     open_.store(true, std::memory_order_relaxed);
   }
-  changed_.notify_all();
-  if (wake_) wake_();
+  // A job of one part is the poster's alone.
+  if (parts > 1) {
+    changed_.notify_all();
+    if (wake_) wake_();
+  }
   work(job);
   {
     std::unique_lock<std::mutex> hold(mutex_);

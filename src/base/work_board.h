@@ -56,8 +56,9 @@ class WorkBoard {
   }
   // Whether a job has parts that no thread has taken.
   bool wanted() const { return open_.load(std::memory_order_relaxed); }
-  // `wake` is called, on the posting thread, each time a job is posted: to
-  // wake threads that wait elsewhere and would help. Set before any job.
+  // `wake` is called, on the posting thread, each time a job of more than
+  // one part is posted: to wake threads that wait elsewhere and would help.
+  // Set before any job.
   void setWake(std::function<void()> wake) { wake_ = std::move(wake); }
 
  private:

@@ -101,6 +101,7 @@ TEST(WorkBoardTest, APostWakesWhoeverWaitsElsewhere) {
   board.runInParts(2, [](int) {});
   board.runInTwoSteps(
       3, [](int) {}, [](int) {});
+  board.runInParts(1, [](int) {});  // the poster's alone: no one to wake
   EXPECT_EQ(2, wakes);
 }
 
