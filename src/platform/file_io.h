@@ -57,6 +57,18 @@ enum class FileMode { kText, kBinary };
 // under that name. The caller closes the file.
 std::FILE* createNewFile(const std::string& path, FileMode mode = FileMode::kText);
 
+// Creates a new file with no name yet in the folder of `path`, for writing
+// as createNewFile would, for nameUnnamedFile to give it its name: until
+// then no one else can open it, and closed without a name it is gone,
+// whatever ends the process. Null, with errno set, where the system has no
+// such files (Linux alone has them, and not on every file system). The
+// caller closes the file.
+std::FILE* createUnnamedFile(const std::string& path, FileMode mode = FileMode::kText);
+// Gives the open file of createUnnamedFile the name `path`, in one step,
+// where nothing stands there yet. False, with errno set, where it cannot:
+// EEXIST where something stands there.
+bool nameUnnamedFile(std::FILE* file, const std::string& path);
+
 // Gives the open `file` the owner and permissions of the regular file at
 // `path`, where one stands and the system allows (POSIX; on Windows a new
 // file keeps those of its folder): the file that replaces it is then as if

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/file_io.h"
 
@@ -51,9 +52,11 @@ FileKind fileKindOf(const std::string& path) {
   return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
 }
 
-std::FILE* createNewFile(const std::string& path, FileMode /*mode: POSIX writes bytes as they stand*/) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+namespace {
+
+// A stream writing to the new file open as `fd`; null, with errno set and
+// `fd` closed, where none can be had.
+std::FILE* writingStream(int fd) {
   std::FILE* file = fdopen(fd, "w");
   if (file == nullptr) {
     const int error = errno;
@@ -61,6 +64,48 @@ std::FILE* createNewFile(const std::string& path, FileMode /*mode: POSIX writes 
     errno = error;
   }
   return file;
+}
+
+// The name under which the system shows the file open as `fd`.
+std::string openFileName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+}  // namespace
+
+std::FILE* createNewFile(const std::string& path,
+                         FileMode /*mode: POSIX writes bytes as they stand*/) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return writingStream(fd);
+}
+
+std::FILE* createUnnamedFile(const std::string& path,
+                             FileMode /*mode: POSIX writes bytes as they stand*/) {
+#ifdef O_TMPFILE
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  const int fd = open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  // The file is named through its name under /proc (naming it through the
+  // descriptor alone needs a privilege on older systems): without /proc,
+  // not at all.
+  if (access(openFileName(fd).c_str(), F_OK) != 0) {
+    close(fd);
+    errno = ENOTSUP;
+    return nullptr;
+  }
+  return writingStream(fd);
+#else
+  static_cast<void>(path);
+  errno = ENOTSUP;
+  return nullptr;
+#endif
+}
+
+bool nameUnnamedFile(std::FILE* file, const std::string& path) {
+  return linkat(AT_FDCWD, openFileName(fileno(file)).c_str(), AT_FDCWD, path.c_str(),
+                AT_SYMLINK_FOLLOW) == 0;
 }
 
 void adoptOwnerAndPermissions(std::FILE* file, const std::string& path) {

@@ -86,6 +86,18 @@ std::FILE* createNewFile(const std::string& path, FileMode mode) {
   return file;
 }
 
+// Windows has no file without a name: pages go the way of a named
+// temporary file.
+std::FILE* createUnnamedFile(const std::string& /*path*/, FileMode /*mode*/) {
+  errno = ENOTSUP;
+  return nullptr;
+}
+
+bool nameUnnamedFile(std::FILE* /*file*/, const std::string& /*path*/) {
+  errno = ENOTSUP;
+  return false;
+}
+
 namespace {
 
 // The C library's text for a system error code, as its own calls would

@@ -16,16 +16,32 @@ namespace {
 // Names tried past a leftover of an earlier run of the same number.
 constexpr int kTemporaryNames = 100;
 
+// The temporary names of `path`, in the order they are tried.
+std::string temporaryName(const std::string& path, int n) {
+  return path + ".tmp-" + std::to_string(processId()) + "-" + std::to_string(n);
+}
+
 // Creates the temporary file of `path`; its name goes to `name`. Null, with
 // errno set, where none can be made.
 std::FILE* createTemporary(const std::string& path, FileMode mode, std::string& name) {
-  const std::string stem = path + ".tmp-" + std::to_string(processId()) + "-";
   for (int n = 0; n < kTemporaryNames; ++n) {
-    name = stem + std::to_string(n);
+    name = temporaryName(path, n);
     std::FILE* file = createNewFile(name, mode);
     if (file != nullptr || errno != EEXIST) return file;
   }
   return nullptr;
+}
+
+// Gives the unnamed `file` the first temporary name of `path` that is free,
+// which goes to `name`. False, with errno set, where none can be had.
+bool nameTemporary(std::FILE* file, const std::string& path, std::string& name) {
+  for (int n = 0; n < kTemporaryNames; ++n) {
+    name = temporaryName(path, n);
+    if (nameUnnamedFile(file, name)) return true;
+    if (errno != EEXIST) break;
+  }
+  name.clear();
+  return false;
 }
 
 }  // namespace
@@ -36,9 +52,9 @@ PageFile::~PageFile() { discard(); }
 
 void PageFile::discard() {
   if (file_ == nullptr) return;
-  std::fclose(file_);
+  std::fclose(file_);  // an unnamed file goes with it
   file_ = nullptr;
-  std::remove(temporary_.c_str());
+  if (!temporary_.empty()) std::remove(temporary_.c_str());
 }
 
 bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics) {
@@ -47,7 +63,12 @@ bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics) {
                        printable(path_).c_str());
     return false;
   }
-  file_ = createTemporary(path_, mode_, temporary_);
+  // A page that is not there yet goes to a file with no name, which takes
+  // the page's name once whole: one step in the page's folder rather than a
+  // create and a move (a folder takes them one at a time, whatever the
+  // threads), and nothing left behind, whatever ends the run.
+  if (fileKindOf(path_) == FileKind::kNone) file_ = createUnnamedFile(path_, mode_);
+  if (file_ == nullptr) file_ = createTemporary(path_, mode_, temporary_);
   if (file_ == nullptr) {
     diagnostics.printf("Error: cannot create %s: %s\n", printable(path_).c_str(),
                        std::strerror(errno));
@@ -60,11 +81,35 @@ bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics) {
 
 bool PageFile::commit(int writeError, Diagnostics& diagnostics, OldPages* oldPages) {
   int error = writeError;
+  if (temporary_.empty() && error == 0) {
+    // The unnamed file takes the page's name while open; where a file has
+    // come to stand there meanwhile, a temporary name, to replace it.
+    if (nameUnnamedFile(file_, path_)) {
+      errno = 0;
+      if (std::fclose(file_) == 0) {
+        file_ = nullptr;
+        return true;
+      }
+      error = errno != 0 ? errno : EIO;
+      file_ = nullptr;
+      std::remove(path_.c_str());  // nothing stood there before
+      diagnostics.printf("Error: cannot write %s: %s\n", printable(path_).c_str(),
+                         std::strerror(error));
+      return false;
+    }
+    if (errno != EEXIST || !nameTemporary(file_, path_, temporary_)) {
+      error = errno;
+      discard();
+      diagnostics.printf("Error: cannot create %s: %s\n", printable(path_).c_str(),
+                         std::strerror(error));
+      return false;
+    }
+  }
   errno = 0;
   if (std::fclose(file_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   file_ = nullptr;
   if (error != 0) {
-    std::remove(temporary_.c_str());
+    if (!temporary_.empty()) std::remove(temporary_.c_str());
     diagnostics.printf("Error: cannot write %s: %s\n", printable(path_).c_str(),
                        std::strerror(error));
     return false;

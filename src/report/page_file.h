@@ -23,10 +23,12 @@ namespace ornix {
 // that is free, so that runs at the same time never share one), with the
 // owner and permissions of the old page where the system allows, and only
 // once it is whole does that file take the place of `path`, in one step
-// (replaceFile). A large page reaches its file in blocks as it is made, so
-// that no page is held whole in memory.
-// Where it cannot be made, the message goes to the caller's diagnostics,
-// the new file is removed, whatever stands at `path` is left as it was, and
+// (replaceFile). Where nothing stands at `path`, the file has no name
+// (createUnnamedFile, where the system has such files) until it takes
+// `path` once whole; if a file has come to stand there meanwhile, it is
+// given the temporary name and replaces that file. A large page reaches its file in blocks as it is
+// made, so that no page is held whole in memory. Where it cannot be made, the message goes to the
+// caller's diagnostics, the new file is removed, whatever stands at `path` is left as it was, and
 // create or commit returns false:
 // - "Error: cannot create PATH: it is a file this run reads" where `path` is
 //   one of the run's inputs;

@@ -68,6 +68,7 @@ TEST(PageFileTest, APageThatCannotBeWrittenLeavesWhatStoodThere) {
 // never written over: the next free name is taken.
 TEST(PageFileTest, ALeftoverTemporaryFileIsLeftAlone) {
   TempFolder dir;
+  dir.write("page.htm", "<html>old</html>\n");
   const std::string leftover = "page.htm.tmp-" + std::to_string(getpid()) + "-0";
   dir.write(leftover, "leftover");
   Diagnostics diagnostics;
@@ -116,6 +117,35 @@ TEST(PageFileTest, APageWrittenInBlocksReplacesTheOldOneOnlyWhenCommitted) {
   EXPECT_EQ(whole, dir.read("page.htm"));
   EXPECT_EQ("<html>old</html>\n", dir.read("dropped.htm"));
   EXPECT_EQ("dropped.htm\npage.htm\n", dir.listing());  // no temporary file left
+}
+
+// A page that is not there yet is in no file of the folder until it is
+// whole, and a page dropped leaves nothing; where a file comes to stand
+// under the page's name meanwhile, the page replaces it, as it replaces an
+// old page.
+TEST(PageFileTest, ANewPageTakesItsNameOnlyWhenWhole) {
+  TempFolder dir;
+  Diagnostics diagnostics;
+  {
+    PageFile dropped(dir.file("dropped.htm"));
+    ASSERT_TRUE(dropped.create(nullptr, diagnostics));
+    ASSERT_EQ(kNewPage.size(), std::fwrite(kNewPage.data(), 1, kNewPage.size(), dropped.file()));
+  }
+  EXPECT_EQ("", dir.listing());
+  PageFile page(dir.file("page.htm"));
+  PageFile raced(dir.file("raced.htm"));
+  for (PageFile* made : {&page, &raced}) {
+    ASSERT_TRUE(made->create(nullptr, diagnostics));
+    ASSERT_EQ(kNewPage.size(), std::fwrite(kNewPage.data(), 1, kNewPage.size(), made->file()));
+  }
+  dir.write("raced.htm", "<html>another run's</html>\n");
+  EXPECT_EQ("raced.htm\n", dir.listing());
+  EXPECT_TRUE(page.commit(0, diagnostics));
+  EXPECT_TRUE(raced.commit(0, diagnostics));
+  EXPECT_EQ("", diagnostics.text());
+  EXPECT_EQ("page.htm\nraced.htm\n", dir.listing());  // no temporary file left
+  EXPECT_EQ(kNewPage, dir.read("page.htm"));
+  EXPECT_EQ(kNewPage, dir.read("raced.htm"));
 }
 
 size_t openFiles() {
