@@ -35,7 +35,7 @@ void WorkBoard::run(int parts, PartStep step, const void* context) {
     job_ = &job;
     open_.store(true, std::memory_order_relaxed);
   }
-  // A job of one part is the poster's alone.
+  // A job of one part wakes no one: the poster takes it at once.
   if (parts > 1) {
     changed_.notify_all();
     if (wake_) wake_();
