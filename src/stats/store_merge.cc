@@ -200,9 +200,12 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
     // cell halfway down the line.
     constexpr size_t kOnTheWay = 16;  // a power of two
     constexpr size_t kHalfway = kOnTheWay / 2;
+    // Each with what its filing needs, worked out once as it enters.
     struct OnTheWay {
       size_t index;
-      const Visit* visit;
+      SumKey key;
+      uint32_t folded;
+      int64_t bytes;
     };
     OnTheWay onTheWay[kOnTheWay];
     size_t first = 0;
@@ -211,8 +214,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       const OnTheWay oldest = onTheWay[first % kOnTheWay];
       ++first;
       --count;
-      const Visit& visit = *oldest.visit;
-      if (addSiteSum(keys[visit.record], foldedOf(visit.site), visit.bytes, stock)) {
+      if (addSiteSum(oldest.key, oldest.folded, oldest.bytes, stock)) {
         isNew[oldest.index / 64] |= uint64_t{1} << (oldest.index % 64);
       }
     };
@@ -242,12 +244,14 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
         for (size_t m = 0; m < found; ++m) {
           const Visit& visit = block[mine[m]];
           if (count == kOnTheWay) fileOldest();
-          __builtin_prefetch(&visitorsOfSite[foldedOf(visit.site)]);
-          onTheWay[(first + count) % kOnTheWay] = OnTheWay{start + mine[m], &visit};
+          const uint32_t folded = foldedOf(visit.site);
+          __builtin_prefetch(&visitorsOfSite[folded]);
+          onTheWay[(first + count) % kOnTheWay] =
+              OnTheWay{start + mine[m], keys[visit.record], folded, visit.bytes};
           ++count;
           if (count > kHalfway) {
-            const Visit& next = *onTheWay[(first + count - 1 - kHalfway) % kOnTheWay].visit;
-            prefetchSiteSum(keys[next.record], foldedOf(next.site), true);
+            const OnTheWay& next = onTheWay[(first + count - 1 - kHalfway) % kOnTheWay];
+            prefetchSiteSum(next.key, next.folded, true);
           }
         }
       }
