@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "base/out_buffer.h"
+#include "platform/file_io.h"
 #include "report/old_pages.h"
 #include "support/temp_folder.h"
 
@@ -125,6 +127,11 @@ TEST(PageFileTest, APageWrittenInBlocksReplacesTheOldOneOnlyWhenCommitted) {
 // old page.
 TEST(PageFileTest, ANewPageTakesItsNameOnlyWhenWhole) {
   TempFolder dir;
+  if (std::FILE* probe = createUnnamedFile(dir.file("probe.htm"))) {
+    std::fclose(probe);
+  } else {
+    GTEST_SKIP() << "no files without a name here: new pages go the named way";
+  }
   Diagnostics diagnostics;
   {
     PageFile dropped(dir.file("dropped.htm"));
