@@ -81,7 +81,9 @@ TEST(ThreadsE2eTest, EveryThreadCountWritesWhatOneThreadWrites) {
                                         "threads=" + name};
         run.insert(run.end(), words.begin(), words.end());
         const RunResult r = runOrnix(run, dir.path());
-        ASSERT_EQ(0, r.status) << r.err;
+        ASSERT_EQ(0, r.status) << "threads=" << threads << "\nstandard error:\n"
+                               << r.err << "\nerror log:\n"
+                               << readFile(dir.file("errors-" + name + ".log"));
         // The names of the files differ; what is in them may not.
         std::string got =
             everything(r, dir.file("errors-" + name + ".log"), dir.file("out-" + name + "/"));
