@@ -109,6 +109,9 @@ class ChunkQueue {
   }
   // A merge posted parts on the board.
   void mergePosted() {
+    // The board's flag is not under this lock: taking it once orders the
+    // wake-up after any waiter's look at the flag, so that none goes to
+    // sleep on a post it missed.
     { const std::lock_guard<std::mutex> hold(mutex_); }
     changed_.notify_all();
   }
