@@ -191,6 +191,12 @@ void DetailPageBuffers::addSites(const ClientStat& record, const StatsStore& sto
   }
 }
 
+void DetailPageBuffers::addEverySite(const StatsStore& store) {
+  for (uint32_t site = 0; site < store.siteCount(); ++site) {
+    if (!parts_->siteTexts.contains(site)) parts_->siteTexts.add(site, store.siteText(site));
+  }
+}
+
 void DetailPageBuffers::rankSites() { parts_->siteTexts.rankByFoldedText(); }
 
 void renderDetailPage(OutBuffer& out, const ScanSettings& scan, const ReportSettings& report,
@@ -266,7 +272,17 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
   }
   DetailPageBuffers shared;
   if (context.scan.url) {
-    for (const DetailPage& page : pages) shared.addSites(*page.record, context.model.store);
+    // Where the pages' rows outnumber the store's sites (on a busy log each
+    // site is on hundreds of pages), the sites one by one rather than each
+    // page's rows.
+    const StatsStore& store = context.model.store;
+    size_t rows = 0;
+    for (const DetailPage& page : pages) rows += page.record->sites.size();
+    if (rows > store.siteCount()) {
+      shared.addEverySite(store);
+    } else {
+      for (const DetailPage& page : pages) shared.addSites(*page.record, store);
+    }
     shared.rankSites();
   }
   std::vector<std::string> said(pages.size());  // each page's messages

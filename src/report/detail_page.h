@@ -62,6 +62,10 @@ class DetailPageBuffers {
   // Makes the texts of the sites of `record`, from `store`, ahead of its
   // page; writeDetailPage makes those it meets missing.
   void addSites(const ClientStat& record, const StatsStore& store);
+  // The same for every site of `store`, which the ranks of rankSites compare
+  // alike: a page's sites rank in the same order whatever other sites are
+  // ranked beside them.
+  void addEverySite(const StatsStore& store);
   // Ranks the sites made so far, for the traffic order of their pages to
   // compare numbers (where the collation compares bytes): call once every
   // page's sites are made.

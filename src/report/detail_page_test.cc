@@ -243,7 +243,9 @@ TEST(DetailPageTest, PageOfAStoreRecordListsItsSites) {
 
 // Pages written one after another in the same buffers come out as each
 // written alone: a smaller page after a larger one keeps nothing of it, and
-// the order from ranked sites is the order from their texts.
+// the order from ranked sites is the order from their texts, whether the
+// texts made first are those of some pages' sites or of every site of the
+// store (dora's, on no page written, rank between theirs).
 TEST(DetailPageTest, PagesInSharedBuffersMatchPagesWrittenAlone) {
   test_support::TempFolder alone;
   test_support::TempFolder shared;
@@ -261,31 +263,40 @@ TEST(DetailPageTest, PagesInSharedBuffersMatchPagesWrittenAlone) {
   visit("bert", "site3/", 5);
   visit("bert", "<b>&/", 2048);
   visit("carl", "site9/", 1);
+  for (const char* site : {"a/", "site1/x", "SITE2/a", "site9/"}) visit("dora", site, 3);
   store.finishScans();
   RunTotals totals;
-  for (const SortOrder sortOrder : {SortOrder::kTraffic, SortOrder::kName, SortOrder::kNone}) {
-    SCOPED_TRACE(static_cast<int>(sortOrder));
-    RunSettings settings = exampleSettings(alone.path());
-    settings.report.sortOrder = sortOrder;
-    const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
-    const HtmlReportContext contextAlone{settings.scan, settings.report, model, fixedNow()};
-    RunSettings sharedSettings = settings;
-    sharedSettings.report.outdir = shared.path();
-    const HtmlReportContext contextShared{sharedSettings.scan, sharedSettings.report, model,
-                                          fixedNow()};
-    Diagnostics diagnostics;
-    DetailPageBuffers buffers;
-    buffers.addSites(store.users()[0], store);  // carl's only when his page comes
-    buffers.addSites(store.users()[1], store);
-    buffers.rankSites();
-    for (const ClientStat& user : store.users()) {
-      ASSERT_TRUE(writeDetailPage(user, "User", contextAlone, diagnostics));
-      ASSERT_TRUE(writeDetailPage(user, "User", contextShared, diagnostics, buffers));
+  for (const bool everySite : {false, true}) {
+    for (const SortOrder sortOrder : {SortOrder::kTraffic, SortOrder::kName, SortOrder::kNone}) {
+      SCOPED_TRACE(testing::Message()
+                   << static_cast<int>(sortOrder) << (everySite ? " every site" : ""));
+      RunSettings settings = exampleSettings(alone.path());
+      settings.report.sortOrder = sortOrder;
+      const ReportModel model = prepareReport(settings.scan, settings.report, store, {}, totals);
+      const HtmlReportContext contextAlone{settings.scan, settings.report, model, fixedNow()};
+      RunSettings sharedSettings = settings;
+      sharedSettings.report.outdir = shared.path();
+      const HtmlReportContext contextShared{sharedSettings.scan, sharedSettings.report, model,
+                                            fixedNow()};
+      Diagnostics diagnostics;
+      DetailPageBuffers buffers;
+      if (everySite) {
+        buffers.addEverySite(store);
+      } else {
+        buffers.addSites(store.users()[0], store);  // carl's only when his page comes
+        buffers.addSites(store.users()[1], store);
+      }
+      buffers.rankSites();
+      for (size_t u = 0; u < 3; ++u) {  // not dora's
+        const ClientStat& user = store.users()[u];
+        ASSERT_TRUE(writeDetailPage(user, "User", contextAlone, diagnostics));
+        ASSERT_TRUE(writeDetailPage(user, "User", contextShared, diagnostics, buffers));
+      }
+      for (const char* file : {"anna.htm", "bert.htm", "carl.htm"}) {
+        EXPECT_EQ(alone.read(file), shared.read(file)) << file;
+      }
+      EXPECT_NE(std::string::npos, shared.read("bert.htm").find("&lt;b&gt;&amp;/"));
     }
-    for (const char* file : {"anna.htm", "bert.htm", "carl.htm"}) {
-      EXPECT_EQ(alone.read(file), shared.read(file)) << file;
-    }
-    EXPECT_NE(std::string::npos, shared.read("bert.htm").find("&lt;b&gt;&amp;/"));
   }
 }
 

@@ -519,6 +519,8 @@ std::string_view StatsStore::siteText(uint32_t site) const {
                                         : std::string_view();
 }
 
+size_t StatsStore::siteCount() const { return impl_->siteTexts.size(); }
+
 int64_t StatsStore::siteBytes(const ClientStat& record, uint32_t site) const {
   impl_->drainFilings();
   return impl_->findSiteSum(record, impl_->foldedSites[site]).value_or(0);

@@ -171,6 +171,8 @@ class StatsStore {
 
   // The text of a site id of a record's sites (ClientStat::sites).
   std::string_view siteText(uint32_t site) const;
+  // How many sites the store has: their ids are 0 up to it.
+  size_t siteCount() const;
   // The sum of the byte counts of the entries that filed `site` (one of
   // record.sites) for `record`, each truncated to a whole number, the sum
   // held at the 64-bit range. The reports print it as the 15-digit
