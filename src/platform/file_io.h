@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ornix {
 
@@ -101,6 +102,11 @@ void releaseHold(FileHold hold);
 // The bytes of the disk that the held file takes (0 where that cannot be
 // had): what releasing it frees once its name is gone.
 int64_t heldFileBytes(FileHold hold);
+
+// The names of what stands in `folder` (not "." and ".."), into `names`,
+// where it can be read and holds at most `most` entries; false otherwise,
+// and on Windows, which has no use for them (it has no unnamed files).
+bool listFolder(const std::string& folder, size_t most, std::vector<std::string>& names);
 
 // How many files the process may have open at once (the soft limit of
 // POSIX, `ulimit -n`); SIZE_MAX where there is no limit to speak of.

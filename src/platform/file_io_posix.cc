@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_io.h"
 
@@ -148,6 +151,27 @@ int64_t heldFileBytes(FileHold hold) {
   struct stat info {};
   if (hold == kNoHold || fstat(hold, &info) != 0) return 0;
   return static_cast<int64_t>(info.st_blocks) * 512;  // st_blocks counts 512-byte units
+}
+
+bool listFolder(const std::string& folder, size_t most, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return false;
+  bool whole = true;
+  errno = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    if (names.size() == most) {
+      whole = false;
+      break;
+    }
+    names.emplace_back(name);
+  }
+  if (errno != 0) whole = false;  // a read of the folder failed
+  closedir(dir);
+  if (!whole) names.clear();
+  return whole;
 }
 
 size_t openFileLimit() {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/file_io.h"
 
@@ -154,6 +155,11 @@ FileHold holdFile(const std::string&) { return kNoHold; }
 void releaseHold(FileHold) {}
 
 int64_t heldFileBytes(FileHold) { return 0; }
+
+bool listFolder(const std::string& /*folder*/, size_t /*most*/, std::vector<std::string>& names) {
+  names.clear();
+  return false;
+}
 
 size_t openFileLimit() { return SIZE_MAX; }
 

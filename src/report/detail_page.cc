@@ -216,7 +216,7 @@ namespace {
 // writeDetailPage once the texts of the record's sites are made.
 bool writePage(const ClientStat& record, std::string_view label, const HtmlReportContext& context,
                Diagnostics& diagnostics, DetailPageBuffers::Parts& parts,
-               OldPages* oldPages = nullptr) {
+               OldPages* oldPages = nullptr, const PageFolder* folder = nullptr) {
   parts.rows.clear();
   if (context.scan.url) {
     context.model.store.siteSums(record, parts.sums);
@@ -227,7 +227,7 @@ bool writePage(const ClientStat& record, std::string_view label, const HtmlRepor
   parts.chart.clear();
   writeRecordChart(parts.chart, context, record, label);
   PageFile file(context.report.outdir.str() + context.pageFileName(record));
-  if (!file.create(context.inputs, diagnostics)) return false;
+  if (!file.create(context.inputs, diagnostics, folder)) return false;
   // The page goes to its file in blocks as its rows are made: a group's
   // page of many thousand sites is megabytes, which no buffer holds whole.
   OutBuffer& out = parts.page;
@@ -299,12 +299,15 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
   constexpr int kMostReleasers = 16;
   OldPages oldPages(std::min(2 * std::max(threads, 1), kMostReleasers),
                     OldPages::mostHeldFor(openFileLimit(), helpers + 1));
+  // What stands in the folder, read once: the pages not there yet then
+  // need no look each. A folder of many more files than pages is not read.
+  const PageFolder folder(context.report.outdir.str(), 4 * pages.size() + 4096);
   const auto work = [&](DetailPageBuffers::Parts& parts) {
     for (size_t file; (file = next.fetch_add(1, std::memory_order_relaxed)) < byFile.size();) {
       for (const size_t i : byFile[file]) {
         Diagnostics messages;
-        written[i] =
-            writePage(*pages[i].record, pages[i].label, context, messages, parts, &oldPages);
+        written[i] = writePage(*pages[i].record, pages[i].label, context, messages, parts,
+                               &oldPages, &folder);
         said[i] = messages.text();
       }
     }

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "base/ascii.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 
 namespace ornix {
@@ -57,7 +59,38 @@ void PageFile::discard() {
   if (!temporary_.empty()) std::remove(temporary_.c_str());
 }
 
-bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics) {
+PageFolder::PageFolder(const std::string& folder, size_t most) : folder_(folder) {
+  std::vector<std::string> names;
+  listed_ = listFolder(folder, most, names);
+  for (std::string& name : names) {
+    foldInPlace(name.data(), name.size());
+    names_.insert(std::move(name));
+  }
+}
+
+bool PageFolder::lacks(const std::string& path) const {
+  if (!listed_ || path.size() <= folder_.size() || path.compare(0, folder_.size(), folder_) != 0) {
+    return false;
+  }
+  std::string name = path.substr(folder_.size());
+  for (const char c : name) {
+    if (isPathSeparator(c)) return false;  // in a folder below
+  }
+  foldInPlace(name.data(), name.size());
+  return !names_.contains(name);
+}
+
+bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics,
+                      const PageFolder* folder) {
+  // Nothing stood at the path (and so no file this run reads), and there is
+  // no old page to take the owner and permissions of.
+  if (folder != nullptr && folder->lacks(path_)) {
+    file_ = createUnnamedFile(path_, mode_);
+    if (file_ != nullptr) {
+      std::setvbuf(file_, nullptr, _IONBF, 0);
+      return true;
+    }
+  }
   if (inputs != nullptr && inputs->contains(path_)) {
     diagnostics.printf("Error: cannot create %s: it is a file this run reads\n",
                        printable(path_).c_str());

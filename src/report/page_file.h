@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "base/diagnostics.h"
 #include "platform/file_io.h"
@@ -37,6 +38,28 @@ namespace ornix {
 // - "Error: cannot write PATH: REASON" where the text cannot be written in
 //   full.
 // PATH is always `path`, the page, not the temporary file.
+// The names a page folder had when its pages began, for the pages that
+// then need no look at their path before their file is made: where a page's
+// name was not there, nothing stood there (and a file that has come there
+// since, the page's commit finds and replaces). Each look at a name the
+// folder lacks waits for its lock, which the naming of other pages holds.
+// Names are compared with ASCII letters lowered: one that differs in case
+// only counts as there, as it is where file names ignore case.
+class PageFolder {
+ public:
+  // The names in `folder` (the output folder: empty or ending in a
+  // separator) where it holds at most `most`; otherwise, or where it cannot
+  // be read, a folder that lacks no name.
+  PageFolder(const std::string& folder, size_t most);
+  // Whether the page file `path`, in the folder, had no name there.
+  bool lacks(const std::string& path) const;
+
+ private:
+  std::string folder_;
+  bool listed_ = false;
+  std::unordered_set<std::string> names_;  // folded
+};
+
 class PageFile {
  public:
   explicit PageFile(std::string path, FileMode mode = FileMode::kText);
@@ -46,8 +69,11 @@ class PageFile {
   PageFile& operator=(const PageFile&) = delete;
 
   // Makes the temporary file, refusing a `path` that is one of `inputs`
-  // (when given). False, with the message, where it cannot.
-  bool create(const InputFiles* inputs, Diagnostics& diagnostics);
+  // (when given). False, with the message, where it cannot. With `folder`,
+  // a page whose name it lacks goes to an unnamed file without a look at
+  // its path.
+  bool create(const InputFiles* inputs, Diagnostics& diagnostics,
+              const PageFolder* folder = nullptr);
   // The temporary file, unbuffered (a writer hands it large blocks), once
   // created; the page file keeps ownership.
   std::FILE* file() const { return file_; }

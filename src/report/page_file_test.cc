@@ -126,33 +126,74 @@ TEST(PageFileTest, APageWrittenInBlocksReplacesTheOldOneOnlyWhenCommitted) {
 // under the page's name meanwhile, the page replaces it, as it replaces an
 // old page.
 TEST(PageFileTest, ANewPageTakesItsNameOnlyWhenWhole) {
-  TempFolder dir;
-  if (std::FILE* probe = createUnnamedFile(dir.file("probe.htm"))) {
+  if (std::FILE* probe = createUnnamedFile(TempFolder().file("probe.htm"))) {
     std::fclose(probe);
   } else {
     GTEST_SKIP() << "no files without a name here: new pages go the named way";
   }
+  // With the folder's names read before or a look at each path.
+  for (const bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "listed" : "looked at");
+    TempFolder dir;
+    const PageFolder folder(dir.path(), 100);
+    const PageFolder* const names = listed ? &folder : nullptr;
+    Diagnostics diagnostics;
+    {
+      PageFile dropped(dir.file("dropped.htm"));
+      ASSERT_TRUE(dropped.create(nullptr, diagnostics, names));
+      ASSERT_EQ(kNewPage.size(), std::fwrite(kNewPage.data(), 1, kNewPage.size(), dropped.file()));
+    }
+    EXPECT_EQ("", dir.listing());
+    PageFile page(dir.file("page.htm"));
+    PageFile raced(dir.file("raced.htm"));
+    for (PageFile* made : {&page, &raced}) {
+      ASSERT_TRUE(made->create(nullptr, diagnostics, names));
+      ASSERT_EQ(kNewPage.size(), std::fwrite(kNewPage.data(), 1, kNewPage.size(), made->file()));
+    }
+    dir.write("raced.htm", "<html>another run's</html>\n");
+    EXPECT_EQ("raced.htm\n", dir.listing());
+    EXPECT_TRUE(page.commit(0, diagnostics));
+    EXPECT_TRUE(raced.commit(0, diagnostics));
+    EXPECT_EQ("", diagnostics.text());
+    EXPECT_EQ("page.htm\nraced.htm\n", dir.listing());  // no temporary file left
+    EXPECT_EQ(kNewPage, dir.read("page.htm"));
+    EXPECT_EQ(kNewPage, dir.read("raced.htm"));
+  }
+}
+
+// What a page folder lacks: only names in it that were not there when it
+// was read, whatever their case; nothing where it could not be read whole.
+TEST(PageFileTest, APageFolderLacksOnlyNamesNotThere) {
+  TempFolder dir;
+  dir.write("Old.htm", kNewPage);
+  std::filesystem::create_directory(dir.file("below"));
+  const PageFolder folder(dir.path(), 2);
+  const PageFolder tooMany(dir.path(), 1);
+  const PageFolder missing(dir.file("missing/"), 100);
+  struct Case {
+    std::string path;
+    bool lacked;
+  };
+  const Case kCases[] = {
+      {dir.file("new.htm"), true}, {dir.file("Old.htm"), false},     {dir.file("OLD.HTM"), false},
+      {dir.file("below"), false},  {dir.file("below/x.htm"), false}, {"/elsewhere/new.htm", false},
+      {dir.path(), false},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.lacked, folder.lacks(c.path)) << c.path;
+    EXPECT_FALSE(tooMany.lacks(c.path)) << c.path;
+  }
+  EXPECT_FALSE(missing.lacks(dir.file("missing/new.htm")));
+  dir.write("late.htm", kNewPage);  // read once: what comes later is lacked
+  EXPECT_TRUE(folder.lacks(dir.file("late.htm")));
+  // A name that was there is looked at as before: a file the run reads is
+  // never replaced.
+  InputFiles inputs;
+  inputs.add(dir.file("Old.htm"));
   Diagnostics diagnostics;
-  {
-    PageFile dropped(dir.file("dropped.htm"));
-    ASSERT_TRUE(dropped.create(nullptr, diagnostics));
-    ASSERT_EQ(kNewPage.size(), std::fwrite(kNewPage.data(), 1, kNewPage.size(), dropped.file()));
-  }
-  EXPECT_EQ("", dir.listing());
-  PageFile page(dir.file("page.htm"));
-  PageFile raced(dir.file("raced.htm"));
-  for (PageFile* made : {&page, &raced}) {
-    ASSERT_TRUE(made->create(nullptr, diagnostics));
-    ASSERT_EQ(kNewPage.size(), std::fwrite(kNewPage.data(), 1, kNewPage.size(), made->file()));
-  }
-  dir.write("raced.htm", "<html>another run's</html>\n");
-  EXPECT_EQ("raced.htm\n", dir.listing());
-  EXPECT_TRUE(page.commit(0, diagnostics));
-  EXPECT_TRUE(raced.commit(0, diagnostics));
-  EXPECT_EQ("", diagnostics.text());
-  EXPECT_EQ("page.htm\nraced.htm\n", dir.listing());  // no temporary file left
-  EXPECT_EQ(kNewPage, dir.read("page.htm"));
-  EXPECT_EQ(kNewPage, dir.read("raced.htm"));
+  EXPECT_FALSE(PageFile(dir.file("Old.htm")).create(&inputs, diagnostics, &folder));
+  EXPECT_EQ("Error: cannot create " + dir.file("Old.htm") + ": it is a file this run reads\n",
+            diagnostics.text());
 }
 
 size_t openFiles() {
