@@ -137,6 +137,8 @@ bool PageFile::commit(int writeError, Diagnostics& diagnostics, OldPages* oldPag
                          std::strerror(error));
       return false;
     }
+    // It replaces what stands there now, as a page replaces an old one.
+    adoptOwnerAndPermissions(file_, path_);
   }
   errno = 0;
   if (std::fclose(file_) != 0 && error == 0) error = errno != 0 ? errno : EIO;

@@ -124,7 +124,7 @@ TEST(PageFileTest, APageWrittenInBlocksReplacesTheOldOneOnlyWhenCommitted) {
 // A page that is not there yet is in no file of the folder until it is
 // whole, and a page dropped leaves nothing; where a file comes to stand
 // under the page's name meanwhile, the page replaces it, as it replaces an
-// old page.
+// old page, with its permissions.
 TEST(PageFileTest, ANewPageTakesItsNameOnlyWhenWhole) {
   if (std::FILE* probe = createUnnamedFile(TempFolder().file("probe.htm"))) {
     std::fclose(probe);
@@ -151,6 +151,7 @@ TEST(PageFileTest, ANewPageTakesItsNameOnlyWhenWhole) {
       ASSERT_EQ(kNewPage.size(), std::fwrite(kNewPage.data(), 1, kNewPage.size(), made->file()));
     }
     dir.write("raced.htm", "<html>another run's</html>\n");
+    chmod(dir.file("raced.htm").c_str(), 0604);
     EXPECT_EQ("raced.htm\n", dir.listing());
     EXPECT_TRUE(page.commit(0, diagnostics));
     EXPECT_TRUE(raced.commit(0, diagnostics));
@@ -158,6 +159,9 @@ TEST(PageFileTest, ANewPageTakesItsNameOnlyWhenWhole) {
     EXPECT_EQ("page.htm\nraced.htm\n", dir.listing());  // no temporary file left
     EXPECT_EQ(kNewPage, dir.read("page.htm"));
     EXPECT_EQ(kNewPage, dir.read("raced.htm"));
+    struct stat info {};
+    ASSERT_EQ(0, stat(dir.file("raced.htm").c_str(), &info));
+    EXPECT_EQ(0604u, info.st_mode & 07777);  // as an old page's are kept
   }
 }
 
