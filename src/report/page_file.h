@@ -1,9 +1,10 @@
 // PageFile and writePageFile: a page of the report put into its file so
-// that a web server or a browser never sees half of it, and a run that fails (a full
-// disk, a file size limit, the end of the process) leaves the old page
-// whole. Owns the temporary file and its name, the move over the old page
-// and the messages of a page that cannot be written; the text of the pages
-// is their writers'.
+// that a web server or a browser never sees half of it, and a run that
+// fails (a full disk, a file size limit, the end of the process) leaves the
+// old page whole. Owns the temporary file and its name, the move over the
+// old page, the messages of a page that cannot be written and what a page
+// folder held when its pages began (PageFolder); the text of the pages is
+// their writers'.
 #ifndef ORNIX_REPORT_PAGE_FILE_H_
 #define ORNIX_REPORT_PAGE_FILE_H_
 
@@ -19,25 +20,6 @@
 
 namespace ornix {
 
-// A page file on its way: its text goes into a new file beside `path`
-// named PATH.tmp-PID-N (PID this process's number, N from 0 the first name
-// that is free, so that runs at the same time never share one), with the
-// owner and permissions of the old page where the system allows, and only
-// once it is whole does that file take the place of `path`, in one step
-// (replaceFile). Where nothing stands at `path`, the file has no name
-// (createUnnamedFile, where the system has such files) until it takes
-// `path` once whole; if a file has come to stand there meanwhile, it is
-// given the temporary name and replaces that file. A large page reaches its file in blocks as it is
-// made, so that no page is held whole in memory. Where it cannot be made, the message goes to the
-// caller's diagnostics, the new file is removed, whatever stands at `path` is left as it was, and
-// create or commit returns false:
-// - "Error: cannot create PATH: it is a file this run reads" where `path` is
-//   one of the run's inputs;
-// - "Error: cannot create PATH: REASON" where the new file cannot be made,
-//   or cannot take the place of `path`;
-// - "Error: cannot write PATH: REASON" where the text cannot be written in
-//   full.
-// PATH is always `path`, the page, not the temporary file.
 // The names a page folder had when its pages began, for the pages that
 // then need no look at their path before their file is made: where a page's
 // name was not there, nothing stood there (and a file that has come there
@@ -60,6 +42,25 @@ class PageFolder {
   std::unordered_set<std::string> names_;  // folded
 };
 
+// A page file on its way: its text goes into a new file beside `path`
+// named PATH.tmp-PID-N (PID this process's number, N from 0 the first name
+// that is free, so that runs at the same time never share one), with the
+// owner and permissions of the old page where the system allows, and only
+// once it is whole does that file take the place of `path`, in one step
+// (replaceFile). Where nothing stands at `path`, the file has no name
+// (createUnnamedFile, where the system has such files) until it takes
+// `path` once whole; if a file has come to stand there meanwhile, it is
+// given the temporary name and replaces that file. A large page reaches its file in blocks as it is
+// made, so that no page is held whole in memory. Where it cannot be made, the message goes to the
+// caller's diagnostics, the new file is removed, whatever stands at `path` is left as it was, and
+// create or commit returns false:
+// - "Error: cannot create PATH: it is a file this run reads" where `path` is
+//   one of the run's inputs;
+// - "Error: cannot create PATH: REASON" where the new file cannot be made,
+//   or cannot take the place of `path`;
+// - "Error: cannot write PATH: REASON" where the text cannot be written in
+//   full.
+// PATH is always `path`, the page, not the temporary file.
 class PageFile {
  public:
   explicit PageFile(std::string path, FileMode mode = FileMode::kText);
