@@ -220,8 +220,15 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   const int64_t bytesPerChunk = scan.settings.bytesPerChunk > 0
                                     ? scan.settings.bytesPerChunk
                                     : chunkBytes(threads, spanBytes, scan.settings.url);
+  const int chunksWanted = scanChunks(threads, spanBytes, bytesPerChunk);
+  // The first chunk is counted on this thread into the run's own store, its
+  // sites filed as it goes (on traffic without locality in twice the time a
+  // partial takes), and the merges, one after another, begin only once it
+  // is counted: where sites are filed and the chunks come from their size,
+  // it is an eighth of the others.
+  const bool smallFirst = scan.settings.url && chunksWanted > threads;
   const std::vector<int64_t> starts =
-      chunkStarts(scan.log, span.start, span.end, scanChunks(threads, spanBytes, bytesPerChunk));
+      chunkStarts(scan.log, span.start, span.end, chunksWanted, smallFirst ? 1 : 8);
   const int count = static_cast<int>(starts.size());
   const GroupMap groups = store.groupMap();
   MergeLimit limit(count);

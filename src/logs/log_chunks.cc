@@ -44,14 +44,19 @@ int scanChunks(int threads, int64_t spanBytes, int64_t bytesPerChunk) {
   return static_cast<int>(std::max<int64_t>(threads, bySize));
 }
 
-std::vector<int64_t> chunkStarts(LogSource& log, int64_t start, int64_t end, int count) {
+std::vector<int64_t> chunkStarts(LogSource& log, int64_t start, int64_t end, int count,
+                                 int firstEighths) {
   std::vector<int64_t> starts{start};
   const int64_t span = end - start;
+  // In eighths of an even share: the first chunk's, then 8 for each other.
+  const int64_t shares = firstEighths + int64_t{8} * (count - 1);
   for (int i = 1; i < count && span > 0; ++i) {
     // The byte before the cut is looked at: a cut just after an LF is a line
     // start itself.
-    // span * i / count, without the product (which could leave 64 bits).
-    const int64_t cut = start + span / count * i + span % count * i / count;
+    // span * share / shares, without the product (which could leave 64 bits);
+    // with firstEighths 8, span * i / count.
+    const int64_t share = firstEighths + int64_t{8} * (i - 1);
+    const int64_t cut = start + span / shares * share + span % shares * share / shares;
     if (cut - 1 < starts.back()) continue;
     const int64_t at = nextLineStart(log, cut - 1, end);
     if (at >= end) break;

@@ -85,8 +85,10 @@ int scanChunks(int threads, int64_t spanBytes, int64_t bytesPerChunk = 0);
 // characters stays whole in one chunk. Cuts that find no line start before
 // `end`, or the same one as the cut before, give no chunk: a span without
 // line breaks is one chunk. The bytes read to find them come through
-// log.readAt.
-std::vector<int64_t> chunkStarts(LogSource& log, int64_t start, int64_t end, int count);
+// log.readAt. With `firstEighths` below 8 the first chunk takes that many
+// eighths of the others' share, the others evenly the rest.
+std::vector<int64_t> chunkStarts(LogSource& log, int64_t start, int64_t end, int count,
+                                 int firstEighths = 8);
 
 }  // namespace ornix
 

@@ -95,6 +95,7 @@ TEST(LogChunksTest, ChunksStartAtLineStarts) {
     int64_t start;
     int count;
     std::vector<int64_t> starts;
+    int firstEighths = 8;
   };
   const std::string line = "0123456789\n";  // 11 bytes
   std::string lines;
@@ -110,12 +111,15 @@ TEST(LogChunksTest, ChunksStartAtLineStarts) {
       {"a long line among short ones", line + longLine + lines, 0, 4, {0, 5012}},
       {"no line break at all", std::string(100, 'x'), 0, 8, {0}},
       {"empty", "", 0, 8, {0}},
+      // Cuts at 110 * 2 / 18 and 110 * 10 / 18: bytes 12 and 61.
+      {"a first chunk of a quarter", lines, 0, 3, {0, 22, 66}, 2},
+      {"a first chunk of an eighth", lines, 0, 5, {0, 11, 33, 66, 88}, 1},  // 3, 30, 56, 83
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     MemoryLog log("PATH", c.bytes);
     const std::vector<int64_t> starts =
-        chunkStarts(log, c.start, static_cast<int64_t>(c.bytes.size()), c.count);
+        chunkStarts(log, c.start, static_cast<int64_t>(c.bytes.size()), c.count, c.firstEighths);
     EXPECT_EQ(c.starts, starts);
     for (size_t i = 1; i < starts.size(); ++i) EXPECT_EQ('\n', c.bytes[starts[i] - 1]);
   }
