@@ -1,5 +1,6 @@
 #include "logs/http_chunks.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -16,6 +17,10 @@
 namespace ornix {
 
 namespace {
+
+// About what the partials counted beyond the usual lookahead may hold at
+// once, each the size of the last one merged.
+constexpr size_t kExtraPartialBytes = size_t{16} << 20;
 
 // A flag that one thread raises once and others wait for. A mutex and a
 // condition variable, not std::atomic::wait: where the system has no futex
@@ -115,12 +120,14 @@ class ChunkQueue {
     { const std::lock_guard<std::mutex> hold(mutex_); }
     changed_.notify_all();
   }
-  // The chunks up to `chunk` are merged; the run's store knows `known`.
-  void merged(int chunk, std::shared_ptr<const KnownSites> known) {
+  // The chunks up to `chunk` are merged; the run's store knows `known`; up
+  // to `ahead` chunks beyond it may be counted.
+  void merged(int chunk, std::shared_ptr<const KnownSites> known, int ahead) {
     {
       const std::lock_guard<std::mutex> hold(mutex_);
       merged_ = chunk;
       known_ = std::move(known);
+      ahead_ = ahead;
     }
     changed_.notify_all();
   }
@@ -134,7 +141,7 @@ class ChunkQueue {
 
  private:
   const int chunks_;
-  const int ahead_;  // chunks counted beyond the last merged one, at most
+  int ahead_;  // chunks counted beyond the last merged one, at most
   WorkBoard& merges_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -239,14 +246,16 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   }
   // The counting threads take every chunk but the first, which is counted
   // here; while they count, this thread merges. At most two chunks more
-  // than threads are counted ahead of the merge: enough that a thread
-  // seldom waits for a slow chunk before it, few enough that the partial
-  // stores stay a small part of the run's memory.
+  // than threads are counted ahead of the merge (twice as many where the
+  // partials are small, below): enough that a thread seldom waits for a
+  // slow chunk before it, few enough that the partial stores stay a small
+  // part of the run's memory.
   // The merges' parts are done by this thread and the counting threads
   // between their reads, not by threads of their own, which would wait for
   // a processor beside the counting ones.
   WorkBoard merges;
-  ChunkQueue queue(count, threads + 2, merges);
+  const int ahead = threads + 2;
+  ChunkQueue queue(count, ahead, merges);
   merges.setWake([&queue] { queue.mergePosted(); });
   // What each chunk's entry starts from: the run's, which this thread
   // changes as it counts the first chunk.
@@ -276,6 +285,7 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     Chunk& chunk = chunks[next];
     chunk.done.wait();
     if (limit.first() <= next || !chunk.counted || !lines.addWholeSums(chunk.sums)) break;
+    const size_t partialBytes = chunk.store->partialBytes();
     // The merge takes up to three of every four threads of the counting,
     // beside it: on traffic without locality a chunk's merge is nearly as
     // much work as its counting (a cache miss a record and site pair), and
@@ -288,7 +298,14 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     reached = chunk.reached;
     // The chunks counted from here on find the sites known so far in a
     // copy of the run's index, not each in a site index of its own.
-    queue.merged(next, store.knownSites());
+    // Where partials are small (traffic with locality: a few megabytes),
+    // up to twice as many are counted ahead, so that the threads seldom
+    // wait for the merges (which the first chunks, whose sites the run does
+    // not know yet, make slower); on traffic without locality, whose
+    // partials are tens of megabytes, no more.
+    const int extra = static_cast<int>(std::min<size_t>(
+        static_cast<size_t>(ahead), kExtraPartialBytes / std::max<size_t>(partialBytes, 1)));
+    queue.merged(next, store.knownSites(), ahead + extra);
   }
   // A chunk that cannot be merged: the rest of the span is counted here, on
   // from the counts merged so far, as one thread would go on.

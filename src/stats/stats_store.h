@@ -157,6 +157,9 @@ class StatsStore {
   // holds join its log. The store then counts no more entries: it is only
   // merged.
   void readyToMerge();
+  // The bulk of what a partial store holds until it is merged: its log of
+  // site filings and its site index, in bytes.
+  size_t partialBytes() const;
 
   const std::deque<ClientStat>& computers() const;
   const std::deque<ClientStat>& users() const;

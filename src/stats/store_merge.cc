@@ -342,4 +342,10 @@ void StatsStore::mergePartial(std::unique_ptr<StatsStore> partialStore, WorkBoar
 
 void StatsStore::finishMerges() { impl_->drainFilings(); }
 
+size_t StatsStore::partialBytes() const {
+  const Impl& partial = *impl_;
+  return partial.visits.size() * sizeof(Visit) + partial.siteByText.bytes() +
+         partial.foldedSiteByText.bytes();
+}
+
 }  // namespace ornix
