@@ -24,6 +24,12 @@ using test_support::TempFolder;
 
 const std::string kNewPage = "<html>new</html>\n";
 
+// The permission bits of the file at `path`; -1 where it cannot be looked at.
+int permissionsOf(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
 TEST(PageFileTest, APageReplacesTheOldOneAndKeepsItsPermissions) {
   TempFolder dir;
   Diagnostics diagnostics;
@@ -35,9 +41,7 @@ TEST(PageFileTest, APageReplacesTheOldOneAndKeepsItsPermissions) {
   EXPECT_EQ("fresh.htm\nold.htm\n", dir.listing());  // no temporary file left
   EXPECT_EQ(kNewPage, dir.read("fresh.htm"));
   EXPECT_EQ(kNewPage, dir.read("old.htm"));
-  struct stat info {};
-  ASSERT_EQ(0, stat(dir.file("old.htm").c_str(), &info));
-  EXPECT_EQ(0640u, info.st_mode & 07777);
+  EXPECT_EQ(0640, permissionsOf(dir.file("old.htm")));
 }
 
 TEST(PageFileTest, APageThatCannotBeWrittenLeavesWhatStoodThere) {
@@ -159,9 +163,7 @@ TEST(PageFileTest, ANewPageTakesItsNameOnlyWhenWhole) {
     EXPECT_EQ("page.htm\nraced.htm\n", dir.listing());  // no temporary file left
     EXPECT_EQ(kNewPage, dir.read("page.htm"));
     EXPECT_EQ(kNewPage, dir.read("raced.htm"));
-    struct stat info {};
-    ASSERT_EQ(0, stat(dir.file("raced.htm").c_str(), &info));
-    EXPECT_EQ(0604u, info.st_mode & 07777);  // as an old page's are kept
+    EXPECT_EQ(0604, permissionsOf(dir.file("raced.htm")));  // as an old page's are kept
   }
 }
 
