@@ -82,16 +82,11 @@ bool PageFolder::lacks(const std::string& path) const {
 
 bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics,
                       const PageFolder* folder) {
-  // Nothing stood at the path (and so no file this run reads), and there is
-  // no old page to take the owner and permissions of.
-  if (folder != nullptr && folder->lacks(path_)) {
-    file_ = createUnnamedFile(path_, mode_);
-    if (file_ != nullptr) {
-      std::setvbuf(file_, nullptr, _IONBF, 0);
-      return true;
-    }
-  }
-  if (inputs != nullptr && inputs->contains(path_)) {
+  // A name the folder lacked when its pages began: nothing stood there (and
+  // so no file this run reads, no old page to take the owner and
+  // permissions of), and the path needs no look.
+  const bool lacked = folder != nullptr && folder->lacks(path_);
+  if (!lacked && inputs != nullptr && inputs->contains(path_)) {
     diagnostics.printf("Error: cannot create %s: it is a file this run reads\n",
                        printable(path_).c_str());
     return false;
@@ -100,14 +95,15 @@ bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics,
   // the page's name once whole: one step in the page's folder rather than a
   // create and a move (a folder takes them one at a time, whatever the
   // threads), and nothing left behind, whatever ends the run.
-  if (fileKindOf(path_) == FileKind::kNone) file_ = createUnnamedFile(path_, mode_);
+  if (lacked || fileKindOf(path_) == FileKind::kNone) file_ = createUnnamedFile(path_, mode_);
   if (file_ == nullptr) file_ = createTemporary(path_, mode_, temporary_);
   if (file_ == nullptr) {
     diagnostics.printf("Error: cannot create %s: %s\n", printable(path_).c_str(),
                        std::strerror(errno));
     return false;
   }
-  adoptOwnerAndPermissions(file_, path_);
+  // A file with no name of a lacked name has no old page to take after.
+  if (!lacked || !temporary_.empty()) adoptOwnerAndPermissions(file_, path_);
   std::setvbuf(file_, nullptr, _IONBF, 0);
   return true;
 }
