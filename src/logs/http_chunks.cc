@@ -1,6 +1,7 @@
 #include "logs/http_chunks.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -21,6 +22,9 @@ namespace {
 // About what the partials counted beyond the usual lookahead may hold at
 // once, each the size of the last one merged.
 constexpr size_t kExtraPartialBytes = size_t{16} << 20;
+// How long a thread with no chunk to count waits before it looks again at
+// the parts of the merges that wait for the merge before them.
+constexpr auto kLanePoll = std::chrono::microseconds(250);
 
 // A flag that one thread raises once and others wait for. A mutex and a
 // condition variable, not std::atomic::wait: where the system has no futex
@@ -104,11 +108,18 @@ class ChunkQueue {
       if (stopped_) return -1;
       if (merges_.wanted()) {
         hold.unlock();
-        merges_.help();
+        const bool helped = merges_.help();
         hold.lock();
-      } else if (chunkDue()) {
+        if (helped) continue;
+      }
+      if (chunkDue()) {
         known = known_;
         return next_++;
+      }
+      // Nothing to take yet: the merge's parts in lanes wait for the merge
+      // before (nothing tells this thread when they may start).
+      if (merges_.wanted()) {
+        changed_.wait_for(hold, kLanePoll, [&] { return stopped_ || chunkDue(); });
       }
     }
   }

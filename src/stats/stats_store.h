@@ -145,13 +145,16 @@ class StatsStore {
   // sites are merged in parts for up to three of every four of `threads`
   // threads (one per 32,768 site visits), which the calling thread posts on
   // `board` for the threads that come by: the result is the same for any
-  // number. Call partial->readyToMerge() first. The store
-  // keeps `partial` while the merge's last step, the sites appended to the
-  // records' lists, goes on beside the caller, up to the next read of the
-  // store (or finishMerges); a failure of that step is thrown there.
+  // number. Call partial->readyToMerge() first. The store keeps `partial`
+  // while the merge's last steps, the sites' filing (in lanes: each part
+  // after the same part of the merge before, the next merge started
+  // meanwhile) and their appending to the records' lists, go on beside the
+  // caller, up to the next read of the store (or finishMerges); a failure
+  // of those steps is thrown there.
   void mergePartial(std::unique_ptr<StatsStore> partial, WorkBoard& board, int threads = 1);
-  // Waits for the merges' last steps, before the store counts entries
-  // itself again; throws what one of them met.
+  // Waits for the merges' last steps (doing the parts of their filing that
+  // no one took), before the store counts entries itself again; throws
+  // what one of them met.
   void finishMerges();
   // A partial store's last step, on its own thread: the filings it still
   // holds join its log. The store then counts no more entries: it is only

@@ -265,6 +265,7 @@ struct StatsStore::Impl {
   // Before anyone reads or counts: the merges' appends (mergePartial) done,
   // and the store's own filings.
   void drainFilings() {
+    finishFilingJobs();
     if (appender) appender->wait();
     drainOwnFilings();
   }
@@ -353,14 +354,18 @@ struct StatsStore::Impl {
     std::vector<SiteIds> ids;                       // by the partial's site id
     std::vector<ClientStat*> into;                  // by the partial's record id
   };
-  SiteAppends mergeSites(const Impl& partial, const std::vector<Merged>& records, int threads,
-                         WorkBoard& board);
+  std::shared_ptr<LaneJob> mergeSites(std::shared_ptr<const StatsStore> partial,
+                                      const std::vector<Merged>& records, int threads,
+                                      WorkBoard& board, std::shared_ptr<SiteAppends> appends);
   // The part of each site of this store in the merges of this many parts.
   std::vector<uint8_t> partOfStoreSite;
   int partOfStoreSiteParts = 0;
-  // The part of each visit of the partial being merged (its room kept from
-  // merge to merge).
-  std::vector<uint8_t> partOfVisit;
+  // The merges' filings on their way (mergeSites), oldest first: at most
+  // two.
+  std::deque<std::shared_ptr<LaneJob>> filingJobs;
+  // Waits for all but the last `leaving` of them, doing the parts no one
+  // has taken.
+  void finishFilingJobs(size_t leaving = 0);
   void appendSites(const VisitLog& logged, const SiteAppends& appends);
   // The appends of the merges, each on its way while the next merge files
   // its sums (they write only the records' site lists, which no filing

@@ -105,17 +105,20 @@ void StatsStore::Impl::mergeSums(ClientStat& into, const ClientStat& from) {
 // The site filings the partial logged (`records` maps its records here),
 // filed here in their order, each site's by one part, so that every record
 // and site pair takes its amounts in the order one thread would have.
-// Which filings were a record's first of its site is returned, for
+// Which filings were a record's first of its site go to `appends`, for
 // appendSites to add those sites to the records' lists in the order of the
-// log.
-StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
-                                                           const std::vector<Merged>& records,
-                                                           int threads, WorkBoard& board) {
+// log. The filing itself is posted on `board` in lanes and returned: part p
+// follows part p of the merge before, and the next merge may start
+// meanwhile.
+std::shared_ptr<LaneJob> StatsStore::Impl::mergeSites(
+    std::shared_ptr<const StatsStore> partialStore, const std::vector<Merged>& records, int threads,
+    WorkBoard& board, std::shared_ptr<SiteAppends> appendsMade) {
+  const Impl& partial = *partialStore->impl_;
+  SiteAppends& appends = *appendsMade;
   // The partial's sites as this store knows them: looked up on several
   // threads, then the texts new here made in the partial's order (its texts
   // are distinct), as looking each up in turn would.
   const size_t siteCount = partial.siteTexts.size();
-  SiteAppends appends;
   std::vector<SiteIds>& ids = appends.ids;
   ids.resize(siteCount);
   std::vector<uint8_t> known(siteCount, 0);
@@ -129,6 +132,8 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       }
     }
   });
+  // A site new here grows the tables that the filings on their way use.
+  if (std::find(known.begin(), known.end(), 0) != known.end()) finishFilingJobs();
   for (size_t site = 0; site < siteCount; ++site) {
     if (known[site] == 0) ids[site] = siteIds(partial.siteTexts[site]);
   }
@@ -144,6 +149,8 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
   const VisitLog& logged = partial.visits;
   const int parts = std::min(helpersFor(logged.size(), kVisitsPerHelper, filingThreads(threads)),
                              kMostFilingParts);
+  // Lanes join jobs of as many parts, whose sites go to the same parts.
+  if (!filingJobs.empty() && filingJobs.back()->parts() != parts) finishFilingJobs();
   // The part that files each site: all of a folded site's filings, whatever
   // the partial's texts of it, go to one part, and so do the next folded
   // sites up to a multiple of 64, so that two parts seldom write one cache
@@ -165,34 +172,46 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       partOfKnown.push_back(static_cast<uint8_t>(foldedSites[site] / 64 % parts));
     }
   }
-  const auto partOf = [&](uint32_t site) {
-    return (site & kKnownSite) != 0 ? partOfKnown[site & ~kKnownSite] : partOfSite[site];
-  };
-  const auto foldedOf = [&](uint32_t site) {
-    return (site & kKnownSite) != 0 ? foldedSites[site & ~kKnownSite] : ids[site].folded;
-  };
-  // Each visit's part, worked out once, by the parts together (each a
-  // stretch of the log's blocks): each part then picks its visits from a
+  // Each visit's part, worked out once, by the threads that come by (each
+  // a stretch of the log's blocks): each part then picks its visits from a
   // byte each, not from the site tables of every visit of the log.
-  partOfVisit.resize(logged.size());
+  std::vector<uint8_t> partOfVisit(logged.size());
   const size_t blocks = (logged.size() + VisitLog::kBlockVisits - 1) / VisitLog::kBlockVisits;
-  const auto workOutParts = [&](int part) {
-    for (size_t b = blocks * part / parts; b < blocks * (part + 1) / parts; ++b) {
+  const int stretches = parts;
+  board.runInParts(stretches, [&](int stretch) {
+    for (size_t b = blocks * stretch / stretches; b < blocks * (stretch + 1) / stretches; ++b) {
       const size_t start = b * VisitLog::kBlockVisits;
       const Visit* const block = logged.blockAt(start);
       const size_t size = logged.blockSize(start);
       uint8_t* const to = partOfVisit.data() + start;
-      for (size_t k = 0; k < size; ++k) to[k] = partOf(block[k].site);
+      for (size_t k = 0; k < size; ++k) {
+        const uint32_t site = block[k].site;
+        to[k] = (site & kKnownSite) != 0 ? partOfKnown[site & ~kKnownSite] : partOfSite[site];
+      }
     }
-  };
+  });
   // Which visits filed a site new to their record: a bit each, in a set of
   // each part's own (parts' visits lie side by side in the log).
-  const size_t words = logged.size() / 64 + 1;
-  std::vector<std::vector<uint64_t>>& newVisits = appends.newVisits;
-  newVisits.resize(static_cast<size_t>(parts));
-  board.runInTwoSteps(parts, workOutParts, [&](int part) {
-    std::vector<uint64_t>& isNew = newVisits[part];
-    isNew.assign(words, 0);
+  appends.newVisits.resize(static_cast<size_t>(parts));
+  // What the parts read, theirs until the last is done: the run's folded
+  // ids of its sites do not change meanwhile (a merge with sites new here
+  // waits for the filings on their way first).
+  struct PartsRead {
+    std::shared_ptr<const StatsStore> partial;
+    std::shared_ptr<SiteAppends> appends;
+    std::vector<SumKey> keys;
+    std::vector<uint8_t> partOfVisit;
+  };
+  auto read = std::make_shared<PartsRead>(PartsRead{std::move(partialStore), std::move(appendsMade),
+                                                    std::move(keys), std::move(partOfVisit)});
+  const auto fileInPart = [this, read](int part) {
+    const VisitLog& log = read->partial->impl_->visits;
+    const std::vector<SiteIds>& partialIds = read->appends->ids;
+    const auto foldedOf = [&](uint32_t site) {
+      return (site & kKnownSite) != 0 ? foldedSites[site & ~kKnownSite] : partialIds[site].folded;
+    };
+    std::vector<uint64_t>& isNew = read->appends->newVisits[part];
+    isNew.assign(log.size() / 64 + 1, 0);
     // The parts grow the tables of their sites at once.
     ArenaStock stock(tables);
     // As in the counting (queueFiling): each filing waits for a few later
@@ -224,10 +243,10 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
     constexpr size_t kRun = 64;
     constexpr size_t kVisitsPerLine = 64 / sizeof(Visit);
     uint32_t mine[kRun];
-    for (size_t start = 0; start < logged.size(); start += VisitLog::kBlockVisits) {
-      const Visit* const block = logged.blockAt(start);
-      const uint8_t* const blockParts = partOfVisit.data() + start;
-      const size_t size = logged.blockSize(start);
+    for (size_t start = 0; start < log.size(); start += VisitLog::kBlockVisits) {
+      const Visit* const block = log.blockAt(start);
+      const uint8_t* const blockParts = read->partOfVisit.data() + start;
+      const size_t size = log.blockSize(start);
       for (size_t run = 0; run < size; run += kRun) {
         const size_t end = std::min(size, run + kRun);
         // The next run's visits are on their way while this one's are
@@ -247,7 +266,7 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
           const uint32_t folded = foldedOf(visit.site);
           __builtin_prefetch(&visitorsOfSite[folded]);
           onTheWay[(first + count) % kOnTheWay] =
-              OnTheWay{start + mine[m], keys[visit.record], folded, visit.bytes};
+              OnTheWay{start + mine[m], read->keys[visit.record], folded, visit.bytes};
           ++count;
           if (count > kHalfway) {
             const OnTheWay& next = onTheWay[(first + count - 1 - kHalfway) % kOnTheWay];
@@ -257,8 +276,22 @@ StatsStore::Impl::SiteAppends StatsStore::Impl::mergeSites(const Impl& partial,
       }
     }
     while (count > 0) fileOldest();
-  });
-  return appends;
+  };
+  // At most two merges' filings on their way: the one before this and this.
+  finishFilingJobs(1);
+  auto job = std::make_shared<LaneJob>(parts, fileInPart,
+                                       filingJobs.empty() ? nullptr : filingJobs.back());
+  filingJobs.push_back(job);
+  board.post(job);
+  return job;
+}
+
+void StatsStore::Impl::finishFilingJobs(size_t leaving) {
+  while (filingJobs.size() > leaving) {
+    const std::shared_ptr<LaneJob> oldest = std::move(filingJobs.front());
+    filingJobs.pop_front();
+    oldest->finish();
+  }
 }
 
 void StatsStore::Impl::appendSites(const VisitLog& logged, const SiteAppends& appends) {
@@ -323,8 +356,11 @@ void StatsStore::mergePartial(std::unique_ptr<StatsStore> partialStore, WorkBoar
       merged.push_back({groups[g], partialGroups[g]});
     }
   }
-  auto appends =
-      std::make_shared<Impl::SiteAppends>(run.mergeSites(partial, merged, threads, board));
+  // The partial lives on with the filing and the appends, which read its
+  // log.
+  std::shared_ptr<const StatsStore> owned(std::move(partialStore));
+  auto appends = std::make_shared<Impl::SiteAppends>();
+  const std::shared_ptr<LaneJob> filing = run.mergeSites(owned, merged, threads, board, appends);
   if (!partial.seriesById.empty() || !partial.runSeries.empty()) {
     run.runSeries.addSeries(partial.runSeries);
     for (const Impl::Merged& pair : merged) {
@@ -334,10 +370,12 @@ void StatsStore::mergePartial(std::unique_ptr<StatsStore> partialStore, WorkBoar
       }
     }
   }
-  // The partial lives on with the appends, which read its log.
+  // Each merge's appends once its filing is done (whoever does its parts).
   if (!run.appender) run.appender = std::make_unique<WorkQueue>();
-  std::shared_ptr<const StatsStore> owned(std::move(partialStore));
-  run.appender->post([&run, owned, appends] { run.appendSites(owned->impl_->visits, *appends); });
+  run.appender->post([&run, owned, appends, filing] {
+    filing->finish();
+    run.appendSites(owned->impl_->visits, *appends);
+  });
 }
 
 void StatsStore::finishMerges() { impl_->drainFilings(); }

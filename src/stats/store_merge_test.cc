@@ -255,6 +255,34 @@ TEST(StoreMergeTest, ManySitesMergeTheSameOnSeveralThreads) {
   }
 }
 
+// Partials of many visits, on sites the run's store knows already: each
+// merge files them in several parts, each part after the same part of the
+// merge before while the next merge goes on (in lanes), and the result is
+// the same.
+TEST(StoreMergeTest, MergesInLanesMergeTheSameAsOneAfterAnother) {
+  std::vector<std::string> sites;
+  for (int i = 0; i < 1500; ++i) sites.push_back("http://lane" + std::to_string(i) + "/");
+  std::vector<std::string> names;
+  for (int i = 0; i < 60; ++i) names.push_back("host" + std::to_string(i));
+  std::mt19937 random(11);
+  std::vector<Entry> entries;
+  // Every site first, then visits at random.
+  for (int i = 0; i < 200000; ++i) {
+    const std::string& site = i < 1500 ? sites[i] : sites[random() % sites.size()];
+    entries.push_back(Entry{names[random() % names.size()].c_str(),
+                            names[random() % names.size()].c_str(), site.c_str(),
+                            static_cast<int64_t>(random() % 5000), 0});
+  }
+  const GroupSetup& setup = kSetups[3];  // listed members, after a mail log
+  const std::string expected = countedInOne(setup, entries);
+  const std::vector<size_t> cuts = {20000, 65000, 110000, 155000};  // partials alike
+  for (const int threads : {4, 8}) {
+    EXPECT_EQ(expected, mergedFromParts(setup, entries, cuts, threads)) << threads;
+    EXPECT_EQ(expected, mergedFromParts(setup, entries, cuts, threads, Partials::kWithKnownSites))
+        << threads << ", known";
+  }
+}
+
 // A partial links each record to the group the run's store would, and keeps
 // every name as it first saw it: the merge does the folding.
 TEST(StoreMergeTest, APartialKeepsFirstFormsAndTheRunsGroups) {
