@@ -216,8 +216,9 @@ std::shared_ptr<LaneJob> StatsStore::Impl::mergeSites(
     ArenaStock stock(tables);
     // As in the counting (queueFiling): each filing waits for a few later
     // ones of the part, its site's table loaded as it joins them and its
-    // cell halfway down the line.
-    constexpr size_t kOnTheWay = 16;  // a power of two
+    // cell halfway down the line. Twice as many as there: beside the
+    // counting threads the memory answers later.
+    constexpr size_t kOnTheWay = 32;  // a power of two
     constexpr size_t kHalfway = kOnTheWay / 2;
     // Each with what its filing needs, worked out once as it enters.
     struct OnTheWay {
