@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
 #include <system_error>
 
 namespace ornix {
 
 namespace {
 
-// How long a thread that found nothing to take waits before it looks again
-// at parts that wait for the job before them (no one tells it when they may
-// start).
-constexpr auto kLanePoll = std::chrono::microseconds(250);
 // The jobs in lanes a helper looks at, oldest first: those after them wait
 // for them, most likely.
 constexpr size_t kLanesLookedAt = 4;
@@ -64,7 +59,7 @@ void LaneJob::finish() {
     while (doOnePart()) {
     }
     std::unique_lock<std::mutex> hold(mutex_);
-    finished_.wait_for(hold, kLanePoll, [this] { return done(); });
+    finished_.wait_for(hold, WorkBoard::kLanePoll, [this] { return done(); });
   }
   for (const std::exception_ptr& failure : failures_) {
     if (failure) std::rethrow_exception(failure);

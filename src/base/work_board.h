@@ -15,6 +15,7 @@
 #define ORNIX_BASE_WORK_BOARD_H_
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -105,7 +106,9 @@ class WorkBoard {
   }
   // Whether a job has parts that no thread has taken. Those of a job in
   // lanes may have to wait for the job before: a thread that finds nothing
-  // to take in help() had better wait a while before it looks again.
+  // to take in help() had better wait a while (kLanePoll) before it looks
+  // again, since no one tells it when they may start.
+  static constexpr std::chrono::microseconds kLanePoll{250};
   bool wanted() const {
     return open_.load(std::memory_order_relaxed) || lanesOpen_.load(std::memory_order_relaxed);
   }

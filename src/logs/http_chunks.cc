@@ -1,7 +1,6 @@
 #include "logs/http_chunks.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -22,9 +21,6 @@ namespace {
 // About what the partials counted beyond the usual lookahead may hold at
 // once, each the size of the last one merged.
 constexpr size_t kExtraPartialBytes = size_t{16} << 20;
-// How long a thread with no chunk to count waits before it looks again at
-// the parts of the merges that wait for the merge before them.
-constexpr auto kLanePoll = std::chrono::microseconds(250);
 
 // A flag that one thread raises once and others wait for. A mutex and a
 // condition variable, not std::atomic::wait: where the system has no futex
@@ -119,7 +115,7 @@ class ChunkQueue {
       // Nothing to take yet: the merge's parts in lanes wait for the merge
       // before (nothing tells this thread when they may start).
       if (merges_.wanted()) {
-        changed_.wait_for(hold, kLanePoll, [&] { return stopped_ || chunkDue(); });
+        changed_.wait_for(hold, WorkBoard::kLanePoll, [&] { return stopped_ || chunkDue(); });
       }
     }
   }
