@@ -1,7 +1,7 @@
 // WorkBoard: a job in parts that the threads of a run take as they come
 // by. The thread that posts a job takes its parts too and returns once every
 // part is done; threads busy with work of their own call help() where they
-// may stop a while (a counting thread between two reads of its log) and take
+// may stop a while (a counting thread with no chunk to count) and take
 // the parts not yet taken, so that a job's parts run on threads that are
 // already running, not on threads that wait for a processor beside them.
 // Threads of the board's own (helpers) do nothing else. No part ever waits

@@ -61,17 +61,14 @@ struct Chunk {
 
 // The log as one chunk reads it: once the merge cannot take the chunk (a
 // chunk before it, or the chunk itself, met an amount the merge cannot sum
-// exactly), its reads end, and so does its reading, within a block. Before
-// each read the counting thread takes parts of a merge posted meanwhile:
-// the merges are what the scan waits for.
+// exactly), its reads end, and so does its reading, within a block.
 class ChunkLog final : public LogSource {
  public:
-  ChunkLog(LogSource& log, const MergeLimit& limit, int chunk, WorkBoard& merges)
-      : LogSource(log.name()), log_(log), limit_(limit), chunk_(chunk), merges_(merges) {}
+  ChunkLog(LogSource& log, const MergeLimit& limit, int chunk)
+      : LogSource(log.name()), log_(log), limit_(limit), chunk_(chunk) {}
   bool open() override { return true; }  // the scan opened it
   int64_t size() const override { return log_.size(); }
   size_t readAt(int64_t offset, char* out, size_t count) override {
-    merges_.help();
     return limit_.first() <= chunk_ ? 0 : log_.readAt(offset, out, count);
   }
 
@@ -79,7 +76,6 @@ class ChunkLog final : public LogSource {
   LogSource& log_;
   const MergeLimit& limit_;
   const int chunk_;
-  WorkBoard& merges_;
 };
 
 // Hands the chunks after the first to the counting threads in log order,
@@ -162,13 +158,13 @@ class ChunkQueue {
 // as `first` (the run's entry as the scan found it) with no line counted,
 // into a partial store that finds the sites of `known` there.
 void countChunk(const ScanContext& scan, const LogEntry& first, const GroupMap& groups,
-                std::shared_ptr<const KnownSites> known, MergeLimit& limit, WorkBoard& merges,
-                int index, Chunk& chunk, LogEntry& entry) {
+                std::shared_ptr<const KnownSites> known, MergeLimit& limit, int index, Chunk& chunk,
+                LogEntry& entry) {
   try {
     entry = first;
     entry.lineNumber = 0;
     chunk.store = std::make_unique<StatsStore>(groups, std::move(known));
-    ChunkLog log(scan.log, limit, index, merges);
+    ChunkLog log(scan.log, limit, index);
     HttpLines lines(scan.settings, *chunk.store, chunk.totals, chunk.errors);
     lines.setMergeLimit(&limit, index);
     const ScanContext mine{log, scan.settings, entry, chunk.totals, chunk.errors};
@@ -188,8 +184,8 @@ void countChunk(const ScanContext& scan, const LogEntry& first, const GroupMap& 
 // The counting threads, each stopped and joined however the scan leaves.
 class ChunkThreads {
  public:
-  ChunkThreads(MergeLimit& limit, ChunkQueue& queue, WorkBoard& merges, std::vector<Chunk>& chunks)
-      : limit_(limit), queue_(queue), merges_(merges), chunks_(chunks) {}
+  ChunkThreads(MergeLimit& limit, ChunkQueue& queue, std::vector<Chunk>& chunks)
+      : limit_(limit), queue_(queue), chunks_(chunks) {}
   ~ChunkThreads() {
     limit_.limitTo(0);  // what is still counted is not wanted
     queue_.stop();
@@ -208,8 +204,7 @@ class ChunkThreads {
           LogEntry entry;
           std::shared_ptr<const KnownSites> known;
           for (int chunk; (chunk = queue_.take(limit_, known)) >= 0;) {
-            countChunk(scan, first, groups, std::move(known), limit_, merges_, chunk,
-                       chunks_[chunk], entry);
+            countChunk(scan, first, groups, std::move(known), limit_, chunk, chunks_[chunk], entry);
           }
         });
       }
@@ -221,7 +216,6 @@ class ChunkThreads {
  private:
   MergeLimit& limit_;
   ChunkQueue& queue_;
-  WorkBoard& merges_;
   std::vector<Chunk>& chunks_;
   std::vector<std::thread> threads_;
 };
@@ -257,9 +251,11 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   // partials are small, below): enough that a thread seldom waits for a
   // slow chunk before it, few enough that the partial stores stay a small
   // part of the run's memory.
-  // The merges' parts are done by this thread and the counting threads
-  // between their reads, not by threads of their own, which would wait for
-  // a processor beside the counting ones.
+  // The merges' parts are done by this thread and by the counting threads
+  // that wait for a chunk, not by threads of their own, which would wait
+  // for a processor beside the counting ones; a thread counting a chunk
+  // takes none: the merges, in lanes, wait for the counting, not the
+  // counting for them.
   WorkBoard merges;
   const int ahead = threads + 2;
   ChunkQueue queue(count, ahead, merges);
@@ -267,7 +263,7 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   // What each chunk's entry starts from: the run's, which this thread
   // changes as it counts the first chunk.
   const LogEntry first = scan.entry;
-  ChunkThreads running(limit, queue, merges, chunks);
+  ChunkThreads running(limit, queue, chunks);
   if (running.start(std::min(threads, count - 1), scan, first, groups) == 0) {
     // No thread to count the other chunks: the whole span is counted here,
     // as on one thread.
