@@ -24,7 +24,8 @@ constexpr size_t kSitesPerHelper = size_t{1} << 11;
 // the counting threads go on beside it, and in as many parts as threads
 // the two wait for the memory more than they gain (uniform 1 GB log on 8
 // cores: 0.60 s on 4 to 6 parts, 0.65 s on 8; with the parts taken by the
-// counting threads, the same time in more processor time).
+// counting threads, the same time in more processor time; with the filings
+// in lanes, 8 parts no faster, 12 slower).
 int filingThreads(int threads) { return std::max(1, threads - threads / 4); }
 // The most parts a merge files its visits in: a visit's part is a byte.
 constexpr int kMostFilingParts = 64;
