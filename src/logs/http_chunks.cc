@@ -250,14 +250,17 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
   // than threads are counted ahead of the merge (twice as many where the
   // partials are small, below): enough that a thread seldom waits for a
   // slow chunk before it, few enough that the partial stores stay a small
-  // part of the run's memory.
+  // part of the run's memory. Where sites are filed, as many as threads:
+  // the partials of the merges whose filing and appends go on stay alive
+  // meanwhile (uniform traffic on 2 cores: 388 MB at most with two more,
+  // past the 384 that 2 threads may take, and no faster; 320 without).
   // The merges' parts are done by this thread and by the counting threads
   // that wait for a chunk, not by threads of their own, which would wait
   // for a processor beside the counting ones; a thread counting a chunk
   // takes none: the merges, in lanes, wait for the counting, not the
   // counting for them.
   WorkBoard merges;
-  const int ahead = threads + 2;
+  const int ahead = threads + (scan.settings.url ? 0 : 2);
   ChunkQueue queue(count, ahead, merges);
   merges.setWake([&queue] { queue.mergePosted(); });
   // What each chunk's entry starts from: the run's, which this thread
