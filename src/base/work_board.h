@@ -104,11 +104,12 @@ class WorkBoard {
     if (lanesOpen_.load(std::memory_order_relaxed)) helped = helpInLanes() || helped;
     return helped;
   }
-  // Whether a job has parts that no thread has taken. Those of a job in
-  // lanes may have to wait for the job before: a thread that finds nothing
-  // to take in help() had better wait a while (kLanePoll) before it looks
-  // again, since no one tells it when they may start.
+  // How long a thread that found nothing to take in help(), while parts
+  // in lanes wait for the job before them, had better wait before it looks
+  // again: no one tells it when they may start.
   static constexpr std::chrono::microseconds kLanePoll{250};
+  // Whether a job has parts that no thread has taken (those of a job in
+  // lanes may have to wait for the job before).
   bool wanted() const {
     return open_.load(std::memory_order_relaxed) || lanesOpen_.load(std::memory_order_relaxed);
   }
