@@ -374,16 +374,8 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
 
 inline uint32_t StatsStore::Impl::countRecord(const FoundRecord& found, std::string_view key,
                                               ClientList list, const LogEntry& entry,
-                                              bool collectSites, ErrorLog& errors) {
+                                              const EntrySite* site, ErrorLog& errors) {
   RecordList& records = recordList(list);
-  // The site after the record: its index entry was on its way meanwhile
-  // (prefetchSite).
-  EntrySite entrySite;
-  const EntrySite* site = nullptr;
-  if (collectSites && entry.siteSet) {
-    entrySite = this->entrySite(entry);
-    site = &entrySite;
-  }
   if (RecordRef* ref = found.ref) {
     if (!found.lastKey) records.lastKey.assign(key);
     records.last = ref;
@@ -412,7 +404,10 @@ inline uint32_t StatsStore::Impl::countRecord(const FoundRecord& found, std::str
 
 uint32_t StatsStore::newrec(std::string_view key, ClientList list, const LogEntry& entry,
                             bool collectSites, ErrorLog& errors) {
-  return impl_->countRecord(impl_->findRecord(key, list), key, list, entry, collectSites, errors);
+  const Impl::FoundRecord found = impl_->findRecord(key, list);
+  const bool filesSite = collectSites && entry.siteSet;
+  const Impl::EntrySite site = filesSite ? impl_->entrySite(entry) : Impl::EntrySite{};
+  return impl_->countRecord(found, key, list, entry, filesSite ? &site : nullptr, errors);
 }
 
 StatsStore::LineRecords StatsStore::newrecs(std::string_view computer, std::string_view user,
@@ -422,10 +417,18 @@ StatsStore::LineRecords StatsStore::newrecs(std::string_view computer, std::stri
   // counting a computer changes nothing that finding a user reads.
   const Impl::FoundRecord foundComputer = impl_->findRecord(computer, ClientList::kComputers);
   const Impl::FoundRecord foundUser = impl_->findRecord(user, ClientList::kUsers);
+  // The site after the records (its index entry was on its way meanwhile:
+  // prefetchSite), and once for both: counting a record adds no site. Made
+  // in place, not assigned: a copy of it loads 16 bytes that two 8-byte
+  // stores have just written, which the processor cannot forward to the
+  // load (a stall on every line).
+  const bool filesSite = collectSites && entry.siteSet;
+  const Impl::EntrySite site = filesSite ? impl_->entrySite(entry) : Impl::EntrySite{};
+  const Impl::EntrySite* const filed = filesSite ? &site : nullptr;
   LineRecords ids;
-  ids.computer = impl_->countRecord(foundComputer, computer, ClientList::kComputers, entry,
-                                    collectSites, errors);
-  ids.user = impl_->countRecord(foundUser, user, ClientList::kUsers, entry, collectSites, errors);
+  ids.computer =
+      impl_->countRecord(foundComputer, computer, ClientList::kComputers, entry, filed, errors);
+  ids.user = impl_->countRecord(foundUser, user, ClientList::kUsers, entry, filed, errors);
   return ids;
 }
 

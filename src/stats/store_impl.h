@@ -329,9 +329,10 @@ struct StatsStore::Impl {
     }
     return {records.byName.find(FoldedCopy<64>(key).view()), false};
   }
+  // `site`: the entry's site to file for the record, or null.
   [[gnu::always_inline]] uint32_t countRecord(const FoundRecord& found, std::string_view key,
                                               ClientList list, const LogEntry& entry,
-                                              bool collectSites, ErrorLog& errors);
+                                              const EntrySite* site, ErrorLog& errors);
   // Each record and group once, in a fixed order (the placeholders have no
   // sums or sites).
   template <typename Each>
