@@ -4,11 +4,14 @@
 // (readDecimal). Owns the conversions and their overflow rule: a value that
 // does not fit is refused, never wrapped; and the sum that is held at the
 // 64-bit range instead (saturatingSum), which the byte sums of sites and
-// charts take.
+// charts take; and a whole number's 80-bit value made without the x87 unit
+// (setExtended).
 #ifndef ORNIX_BASE_WHOLE_NUMBER_H_
 #define ORNIX_BASE_WHOLE_NUMBER_H_
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +25,31 @@ inline int64_t saturatingSum(int64_t a, int64_t b) {
   int64_t sum = 0;
   if (!__builtin_add_overflow(a, b, &sum)) return sum;
   return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+// Sets `to` to `whole`, exactly, as static_cast<long double>(whole) would.
+// Where long double is the x87 80-bit format, its bytes are written as
+// integers: the conversion loads the number into the x87 unit from memory
+// and stores it back, a stall on every log line's amount, which the scan
+// seldom reads again as an 80-bit value.
+inline void setExtended(long double& to, uint64_t whole) {
+  if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                std::numeric_limits<long double>::max_exponent == 16384 &&
+                std::endian::native == std::endian::little) {
+    // A 64-bit significand with its leading 1 explicit, then the sign and
+    // the exponent, biased by 16383; zero is all zero bits.
+    uint64_t significand = 0;
+    uint16_t exponent = 0;
+    if (whole != 0) {
+      const int shift = std::countl_zero(whole);
+      significand = whole << shift;
+      exponent = static_cast<uint16_t>(16383 + 63 - shift);
+    }
+    std::memcpy(reinterpret_cast<char*>(&to), &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<char*>(&to) + sizeof significand, &exponent, sizeof exponent);
+  } else {
+    to = static_cast<long double>(whole);
+  }
 }
 
 enum class ScanResult {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace ornix {
 namespace {
@@ -34,6 +37,36 @@ TEST(WholeNumberTest, RejectsMalformedTexts) {
     int32_t value = 42;
     EXPECT_FALSE(parseWholeNumber(text, value));
     EXPECT_EQ(42, value);
+  }
+}
+
+TEST(WholeNumberTest, SetExtendedGivesTheConversionsValueAndBytes) {
+  std::vector<uint64_t> values = {0,
+                                  1,
+                                  2,
+                                  9,
+                                  1023,
+                                  UINT32_MAX,
+                                  (uint64_t{1} << 53) + 1,
+                                  (uint64_t{1} << 63) - 1,
+                                  uint64_t{1} << 63,
+                                  (uint64_t{1} << 63) + 1,
+                                  UINT64_MAX};
+  // Every bit length, with its lowest bits set and clear.
+  for (int bits = 1; bits <= 64; ++bits) {
+    const uint64_t top = uint64_t{1} << (bits - 1);
+    values.push_back(top);
+    values.push_back(top | (top - 1));
+    values.push_back(top | 0x5555555555555555ULL >> (65 - bits));
+  }
+  for (const uint64_t whole : values) {
+    const long double converted = static_cast<long double>(whole);
+    long double set = -1.5L;  // a value of other bits than any case's
+    setExtended(set, whole);
+    EXPECT_EQ(set, converted) << whole;
+    // The significand and the sign and exponent: what the program prints
+    // and sums; the rest of the type is padding.
+    EXPECT_EQ(std::memcmp(&set, &converted, 10), 0) << whole;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/text_words.h"
+#include "base/whole_number.h"
 #include "logs/byte_scan.h"
 #include "logs/timestamp.h"
 
@@ -79,7 +80,7 @@ bool readAmount(const char* p, const char* end, long double& value, int64_t& who
     const bool continues = d < end && (isAsciiDigit(*d) || *d == '.' || *d == 'e' || *d == 'E' ||
                                        ((*d == 'x' || *d == 'X') && d - p == 1 && *p == '0'));
     if (!continues) {
-      value = static_cast<long double>(whole);
+      setExtended(value, whole);
       if (whole <= static_cast<uint64_t>(INT64_MAX)) {
         whole64 = static_cast<int64_t>(whole);
       } else {
