@@ -123,23 +123,23 @@ void StatsStore::Impl::fileSite(ClientStat& record, const EntrySite& site, const
   }
   if (link.holding) {
     link.holding = false;
-    queueFiling(Filing{&record, link.heldFolded, link.heldSite, link.heldBytes});
+    queueFiling(&record, link.heldFolded, link.heldSite, link.heldBytes);
   }
-  const Filing filing{&record, folded, site.ids.site, site.bytes};
   if (site.bytes < 0) {
-    queueFiling(filing);
+    queueFiling(&record, folded, site.ids.site, site.bytes);
     return;
   }
   link.holding = true;
-  link.heldFolded = filing.folded;
-  link.heldSite = filing.site;
-  link.heldBytes = filing.bytes;
+  link.heldFolded = folded;
+  link.heldSite = site.ids.site;
+  link.heldBytes = site.bytes;
   filingsHeld = true;
 }
 
-void StatsStore::Impl::queueFiling(const Filing& filing) {
+void StatsStore::Impl::queueFiling(ClientStat* record, uint32_t folded, uint32_t site,
+                                   int64_t bytes) {
   if (partialGroups != nullptr) {
-    logVisit(filing);
+    logVisit(record, folded, site, bytes);
     return;
   }
   if (filingsOnTheWay == kFilingsOnTheWay) {
@@ -152,8 +152,8 @@ void StatsStore::Impl::queueFiling(const Filing& filing) {
   // down the line of filings the cell itself, and where the record's next
   // new site goes (on uniform traffic most filings are a record's first
   // visit of the site). A prefetch never faults, past an end or not.
-  if (filing.folded < visitorsOfSite.size()) __builtin_prefetch(&visitorsOfSite[filing.folded]);
-  filings[(firstFiling + filingsOnTheWay) % kFilingsOnTheWay] = filing;
+  if (folded < visitorsOfSite.size()) __builtin_prefetch(&visitorsOfSite[folded]);
+  filings[(firstFiling + filingsOnTheWay) % kFilingsOnTheWay] = Filing{record, folded, site, bytes};
   ++filingsOnTheWay;
   constexpr uint32_t kHalfway = kFilingsOnTheWay / 2;
   if (filingsOnTheWay > kHalfway) {
@@ -163,24 +163,25 @@ void StatsStore::Impl::queueFiling(const Filing& filing) {
   }
 }
 
-void StatsStore::Impl::logVisit(const Filing& filing) {
-  const uint32_t record = filing.record->storeLink.id;
+void StatsStore::Impl::logVisit(ClientStat* visitor, uint32_t folded, uint32_t site,
+                                int64_t bytes) {
+  const uint32_t record = visitor->storeLink.id;
   if (!recentVisits) recentVisits = std::make_unique<RecentVisit[]>(kRecentVisits);
   RecentVisit& recent =
-      recentVisits[((record * 0x9e3779b1u) ^ (filing.folded * 0x85ebca6bu)) % kRecentVisits];
+      recentVisits[((record * 0x9e3779b1u) ^ (folded * 0x85ebca6bu)) % kRecentVisits];
   // Adding the bytes to the pair's last visit sums them in the same order,
   // and as exactly, where both amounts are at least 0 and their sum stays
   // in range (as a held filing does).
   int64_t sum = 0;
-  if (recent.record == record && recent.folded == filing.folded && filing.bytes >= 0) {
+  if (recent.record == record && recent.folded == folded && bytes >= 0) {
     Visit& last = visits[recent.visit];
-    if (last.bytes >= 0 && !__builtin_add_overflow(last.bytes, filing.bytes, &sum)) {
+    if (last.bytes >= 0 && !__builtin_add_overflow(last.bytes, bytes, &sum)) {
       last.bytes = sum;
       return;
     }
   }
-  recent = RecentVisit{record, filing.folded, visits.size()};
-  visits.push_back(Visit{record, filing.site, filing.bytes});
+  recent = RecentVisit{record, folded, visits.size()};
+  visits.push_back(Visit{record, site, bytes});
 }
 
 void StatsStore::Impl::file(const Filing& filing) {

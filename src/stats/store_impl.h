@@ -253,14 +253,17 @@ struct StatsStore::Impl {
   };
   static constexpr size_t kRecentVisits = 4096;  // a power of two
   std::unique_ptr<RecentVisit[]> recentVisits;
-  void logVisit(const Filing& filing);
+  void logVisit(ClientStat* record, uint32_t folded, uint32_t site, int64_t bytes);
   static constexpr uint32_t kFilingsOnTheWay = 8;  // a power of two
   Filing filings[kFilingsOnTheWay];
   uint32_t firstFiling = 0;
   uint32_t filingsOnTheWay = 0;
   // Some record may hold a filing (StoreLink::holding).
   bool filingsHeld = false;
-  void queueFiling(const Filing& filing);
+  // A filing's fields one by one, not a Filing made just before the call:
+  // a copy of that loads 16 bytes that narrower stores have just written,
+  // which the processor cannot forward to the load (a stall a filing).
+  void queueFiling(ClientStat* record, uint32_t folded, uint32_t site, int64_t bytes);
   void file(const Filing& filing);
   // Before anyone reads or counts: the merges' appends (mergePartial) done,
   // and the store's own filings.
@@ -276,7 +279,7 @@ struct StatsStore::Impl {
         StoreLink& link = record.storeLink;
         if (!link.holding) return;
         link.holding = false;
-        queueFiling(Filing{&record, link.heldFolded, link.heldSite, link.heldBytes});
+        queueFiling(&record, link.heldFolded, link.heldSite, link.heldBytes);
       });
     }
     while (filingsOnTheWay > 0) {
