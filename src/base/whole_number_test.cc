@@ -57,7 +57,7 @@ TEST(WholeNumberTest, SetExtendedGivesTheConversionsValueAndBytes) {
     const uint64_t top = uint64_t{1} << (bits - 1);
     values.push_back(top);
     values.push_back(top | (top - 1));
-    values.push_back(top | 0x5555555555555555ULL >> (65 - bits));
+    values.push_back(top | ((top - 1) & 0x5555555555555555ULL));
   }
   for (const uint64_t whole : values) {
     const long double converted = static_cast<long double>(whole);
