@@ -105,12 +105,11 @@ void writeSiteRow(OutBuffer& out, const ReportSettings& report, std::string_view
   out.write(nameOrder ? " </a></td>" : " &nbsp; </a></td>");
   out.write(cell);
   out.write("\"><p align=\"right\">&nbsp; ");
-  const long double bytes = static_cast<long double>(siteBytes);
-  if (bytes >= report.kb) {
-    writeKbText(out, bytes, report.kb);
+  if (siteBytes >= report.kb) {
+    writeWholeKbText(out, siteBytes, report.kb);
     out.write(" kb &nbsp; </td>");
   } else {
-    writeGroupedNumber(out, bytes, 0, 10);
+    writeWholeGrouped(out, siteBytes, 10);
     out.write(" b &nbsp; </td>");
   }
   out.write("</tr>\n");

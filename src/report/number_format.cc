@@ -1,5 +1,6 @@
 #include "report/number_format.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,27 @@ std::string kbText(long double bytes, int32_t kb) {
 
 void writeKbText(OutBuffer& out, long double bytes, int32_t kb) {
   writeGroupedNumber(out, bytes / static_cast<long double>(kb), 0, 10);
+}
+
+void writeWholeGrouped(OutBuffer& out, int64_t bytes, int width) {
+  NumberText text;
+  if (bytes >= 0 && exactGroupedShifted(static_cast<uint64_t>(bytes), 0, 0, width, text)) {
+    out.write(text.view());
+  } else {
+    writeGroupedNumber(out, static_cast<long double>(bytes), 0, width);
+  }
+}
+
+void writeWholeKbText(OutBuffer& out, int64_t bytes, int32_t kb) {
+  // bytes / kb is exact where kb is a power of two.
+  const auto unit = static_cast<uint32_t>(kb);
+  NumberText text;
+  if (bytes >= 0 && kb > 0 && std::has_single_bit(unit) &&
+      exactGroupedShifted(static_cast<uint64_t>(bytes), std::countr_zero(unit), 0, 10, text)) {
+    out.write(text.view());
+  } else {
+    writeKbText(out, static_cast<long double>(bytes), kb);
+  }
 }
 
 std::string mbText(long double bytes, int32_t kb) {

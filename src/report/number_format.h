@@ -32,6 +32,11 @@ std::string kbText(long double bytes, int32_t kb);
 // Writes kbText(bytes, kb) to `out`.
 void writeKbText(OutBuffer& out, long double bytes, int32_t kb);
 
+// The same two for a whole byte count (a site's sum), with the same texts:
+// where kb is a power of two, from the integers alone.
+void writeWholeGrouped(OutBuffer& out, int64_t bytes, int width);
+void writeWholeKbText(OutBuffer& out, int64_t bytes, int32_t kb);
+
 // groupedNumber((bytes / kb) / kb, 3, 12): the "%12.3n" of the reports.
 std::string mbText(long double bytes, int32_t kb);
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/date_time.h"
+#include "base/out_buffer.h"
 
 namespace ornix {
 namespace {
@@ -35,6 +38,32 @@ TEST(NumberFormatTest, KilobyteAndMegabyteTexts) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(static_cast<double>(c.bytes));
     EXPECT_EQ(c.text, c.mb ? mbText(c.bytes, 1024) : kbText(c.bytes, 1024));
+  }
+}
+
+// The whole-number writers give the texts of the 80-bit ones, whichever
+// path they take: every kb a power of two (from the integers) or not (the
+// 80-bit path), negatives and the ends of the range.
+TEST(NumberFormatTest, WholeByteCountsWriteTheTextsOfTheirValues) {
+  std::vector<int64_t> counts = {
+      0,    1,    9,  511,  512,   513,       1023,      1024,           1535,
+      1536, 2560, -1, -512, -1536, INT64_MIN, INT64_MAX, INT64_MAX - 511};
+  // Near the halves of a kilobyte, where the whole part has 1 to 16 digits:
+  // the 18 digits printf keeps decide the last ones.
+  for (int64_t whole = 1; whole < (int64_t{1} << 53); whole = whole * 10 + 9) {
+    for (const int64_t below : {0, 1, 511, 512, 513, 1023}) counts.push_back(whole * 1024 + below);
+  }
+  for (int shift = 0; shift < 63; ++shift) counts.push_back(int64_t{1} << shift);
+  for (const int64_t bytes : counts) {
+    for (const int32_t kb : {1, 2, 1000, 1024, 4096, 1 << 30}) {
+      SCOPED_TRACE(testing::Message() << bytes << " / " << kb);
+      OutBuffer kbOut;
+      writeWholeKbText(kbOut, bytes, kb);
+      EXPECT_EQ(kbText(static_cast<long double>(bytes), kb), kbOut.text());
+    }
+    OutBuffer grouped;
+    writeWholeGrouped(grouped, bytes, 10);
+    EXPECT_EQ(groupedNumber(static_cast<long double>(bytes), 0, 10), grouped.text()) << bytes;
   }
 }
 

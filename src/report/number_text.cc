@@ -158,11 +158,8 @@ bool acceptable(int decimals, int width) {
   return decimals >= 0 && decimals <= kMaxDecimals && width <= kMaxWidth;
 }
 
-}  // namespace
-
-bool exactGroupedText(long double value, int decimals, int width, NumberText& text) {
-  Split s;
-  if (!acceptable(decimals, width) || !split(value, s)) return false;
+// exactGroupedText of the magnitude `s`, negative or not.
+bool groupedTextOf(bool negativeValue, const Split& s, int decimals, int width, NumberText& text) {
   const uint64_t power = kPowersOfTen[decimals];
   uint64_t whole = s.whole;
   uint64_t fraction = 0;  // in units of the last decimal place
@@ -196,9 +193,30 @@ bool exactGroupedText(long double value, int decimals, int width, NumberText& te
       ++whole;
     }
   }
-  const bool negative = value < 0 && (whole != 0 || fraction != 0);
+  const bool negative = negativeValue && (whole != 0 || fraction != 0);
   layOut(negative, whole, fraction, decimals, width, true, text);
   return true;
+}
+
+}  // namespace
+
+bool exactGroupedText(long double value, int decimals, int width, NumberText& text) {
+  Split s;
+  if (!acceptable(decimals, width) || !split(value, s)) return false;
+  return groupedTextOf(value < 0, s, decimals, width, text);
+}
+
+bool exactGroupedShifted(uint64_t whole, int shift, int decimals, int width, NumberText& text) {
+  if (!acceptable(decimals, width) || whole >= (uint64_t{1} << 63) || shift < 0 || shift > 63) {
+    return false;
+  }
+  // The split that split() makes of the quotient, which is exact: its bits
+  // below the point, from the top of the 128-bit fraction down.
+  Split s;
+  s.whole = whole >> shift;
+  const uint64_t below = shift == 0 ? 0 : whole & ((uint64_t{1} << shift) - 1);
+  if (below != 0) s.fraction = Wide{below} << (128 - shift);
+  return groupedTextOf(false, s, decimals, width, text);
 }
 
 bool exactFixedText(long double value, int decimals, int width, NumberText& text) {

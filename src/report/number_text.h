@@ -7,6 +7,7 @@
 #define ORNIX_REPORT_NUMBER_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace ornix {
@@ -28,6 +29,12 @@ struct NumberText {
 // boundary than its 18 digits can tell apart, or on one with more than 18
 // significant digits.
 bool exactGroupedText(long double value, int decimals, int width, NumberText& text);
+
+// exactGroupedText of whole / 2^shift, which is exact as a long double,
+// from the integers alone: no 80-bit value, division or conversion (the
+// detail pages write a byte count for each of their rows). False, as
+// there, and for a `whole` of 2^63 or more or a shift outside 0..63.
+bool exactGroupedShifted(uint64_t whole, int shift, int decimals, int width, NumberText& text);
 
 // The text snprintf "%*.*Lf" gives for (width, decimals, value), into
 // `text`. False where it cannot be sure: a value of 2^63 or more, NaN or
