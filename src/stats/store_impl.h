@@ -253,7 +253,7 @@ struct StatsStore::Impl {
   };
   static constexpr size_t kRecentVisits = 4096;  // a power of two
   std::unique_ptr<RecentVisit[]> recentVisits;
-  void logVisit(ClientStat* record, uint32_t folded, uint32_t site, int64_t bytes);
+  void logVisit(ClientStat* visitor, uint32_t folded, uint32_t site, int64_t bytes);
   static constexpr uint32_t kFilingsOnTheWay = 8;  // a power of two
   Filing filings[kFilingsOnTheWay];
   uint32_t firstFiling = 0;
