@@ -142,6 +142,13 @@ void StatsStore::Impl::queueFiling(ClientStat* record, uint32_t folded, uint32_t
     logVisit(record, folded, site, bytes);
     return;
   }
+  // A group's sums are an array by site, which the cache holds: filed at
+  // once, leaving the line of filings to those whose cells miss it. The
+  // group's filings keep their order, and no other record's depend on it.
+  if (record->storeLink.siteSums != 0) {
+    file(Filing{record, folded, site, bytes});
+    return;
+  }
   if (filingsOnTheWay == kFilingsOnTheWay) {
     const Filing oldest = filings[firstFiling];
     firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
