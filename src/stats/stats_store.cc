@@ -139,7 +139,11 @@ void StatsStore::Impl::fileSite(ClientStat& record, const EntrySite& site, const
 void StatsStore::Impl::queueFiling(ClientStat* record, uint32_t folded, uint32_t site,
                                    int64_t bytes) {
   if (partialGroups != nullptr) {
-    logVisit(record, folded, site, bytes);
+    if (const uint32_t sums = record->storeLink.siteSums) {
+      partialGroupSites[sums - 1].add(folded, site, bytes);
+    } else {
+      logVisit(record, folded, site, bytes);
+    }
     return;
   }
   // A group's sums are an array by site, which the cache holds: filed at

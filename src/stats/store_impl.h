@@ -16,6 +16,7 @@
 
 #include "base/fixed_text.h"
 #include "base/text_index.h"
+#include "base/whole_number.h"
 #include "base/work_board.h"
 #include "base/work_queue.h"
 #include "stats/client_stat.h"
@@ -139,6 +140,31 @@ struct StatsStore::Impl {
   // tables by site, and the few groups' arrays stay in the cache where
   // those cells would not.
   std::vector<GroupSiteSums> groupSiteSums;
+  // A partial store's groups log no visits: each keeps the sites it filed,
+  // in the order of their first filing, with their sums, for the merge to
+  // add to the run's group in that order (a sum of amounts of 0 and more,
+  // held at the 64-bit range, does not depend on their order, and a chunk
+  // with a negative amount is not merged). Sites by the partial's folded
+  // ids: its own, and those of the run's known sites (kKnownSite).
+  struct PartialGroupSites {
+    std::vector<uint32_t> firstSite;  // by position: the site of the first filing
+    std::vector<int64_t> sum;         // by position
+    std::vector<uint32_t> ownAt;      // by own folded id: position + 1, or 0
+    std::vector<uint32_t> knownAt;    // by the run's folded id: the same
+    void add(uint32_t folded, uint32_t site, int64_t bytes) {
+      std::vector<uint32_t>& at = (folded & kKnownSite) != 0 ? knownAt : ownAt;
+      const uint32_t key = folded & ~kKnownSite;
+      if (key >= at.size()) at.resize(std::max<size_t>(key + 1, at.size() * 2));
+      uint32_t& position = at[key];
+      if (position == 0) {
+        firstSite.push_back(site);
+        sum.push_back(0);
+        position = static_cast<uint32_t>(firstSite.size());
+      }
+      sum[position - 1] = saturatingSum(sum[position - 1], bytes);
+    }
+  };
+  std::vector<PartialGroupSites> partialGroupSites;  // by StoreLink::siteSums - 1
 
   // The traffic series (countSeries): a side table by record id, so that a
   // store that counts none holds nothing per record. Id 0 is no record's
@@ -172,6 +198,7 @@ struct StatsStore::Impl {
   ClientStat& newGroup() {
     ClientStat& group = newRecord(groupRecords);
     groupSiteSums.emplace_back();
+    if (partialGroups != nullptr) partialGroupSites.emplace_back();
     group.storeLink.siteSums = static_cast<uint32_t>(groupSiteSums.size());
     return group;
   }
@@ -214,18 +241,12 @@ struct StatsStore::Impl {
     }
     return visitorsOfSite[folded].find(record.storeLink.id);
   }
-  // Starts loading the cell of addSiteSum(record, folded), and with
-  // `flagToo` a group's flag of the site (the scan's groups mostly find it
-  // in the cache, and loading it there too made one thread slower). Changes
-  // nothing (always inline, as IdMap::prefetch).
-  [[gnu::always_inline]] void prefetchSiteSum(const SumKey& record, uint32_t folded,
-                                              bool flagToo = false) const {
+  // Starts loading the cell of addSiteSum(record, folded). Changes nothing
+  // (always inline, as IdMap::prefetch).
+  [[gnu::always_inline]] void prefetchSiteSum(const SumKey& record, uint32_t folded) const {
     if (const uint32_t sums = record.siteSums) {
       const GroupSiteSums& table = groupSiteSums[sums - 1];
-      if (folded < table.size()) {
-        __builtin_prefetch(&table.sum[folded], 1);
-        if (flagToo) __builtin_prefetch(&table.filed[folded], 1);
-      }
+      if (folded < table.size()) __builtin_prefetch(&table.sum[folded], 1);
       return;
     }
     visitorsOfSite[folded].prefetch(record.id);
@@ -234,8 +255,10 @@ struct StatsStore::Impl {
   // Site filings on their way (fileSite): each waits for a few later ones,
   // so that the cache miss on its cell overlaps the work of the lines in
   // between, then is done in the order they came; nothing reads a sum or a
-  // record's sites before drainFilings. A partial store files nothing: it
-  // logs its filings in their order (`visits`), for the merge to file.
+  // record's sites before drainFilings; a group's are done at once. A
+  // partial store files nothing: it logs its records' filings in their
+  // order (`visits`), for the merge to file, and keeps its groups' sites
+  // (PartialGroupSites).
   struct Filing {
     ClientStat* record;
     uint32_t folded;
@@ -290,8 +313,9 @@ struct StatsStore::Impl {
     }
   }
 
-  // Sizes every group's table for every folded site known, so that threads
-  // may each write the sums of sites of their own.
+  // Sizes every group's table for every folded site known, so that the
+  // merge writes them without growing them (beside the filings of the
+  // merges before, which write no group's).
   void readyForSites() {
     for (GroupSiteSums& table : groupSiteSums) {
       if (table.size() < visitorsOfSite.size()) table.resize(visitorsOfSite.size());
@@ -371,6 +395,9 @@ struct StatsStore::Impl {
   // has taken.
   void finishFilingJobs(size_t leaving = 0);
   void appendSites(const VisitLog& logged, const SiteAppends& appends);
+  // The partial's group sites (PartialGroupSites) added to the groups here.
+  void mergeGroupSites(const Impl& partial, const std::vector<Merged>& records,
+                       const SiteAppends& appends);
   // The appends of the merges, each on its way while the next merge files
   // its sums (they write only the records' site lists, which no filing
   // reads). Last, so that it is gone before what it writes.

@@ -147,6 +147,7 @@ std::shared_ptr<LaneJob> StatsStore::Impl::mergeSites(
     keys[pair.from->storeLink.id] = sumKey(*pair.into);
   }
   readyForSites();
+  mergeGroupSites(partial, records, appends);
   const VisitLog& logged = partial.visits;
   const int parts = std::min(helpersFor(logged.size(), kVisitsPerHelper, filingThreads(threads)),
                              kMostFilingParts);
@@ -155,7 +156,7 @@ std::shared_ptr<LaneJob> StatsStore::Impl::mergeSites(
   // The part that files each site: all of a folded site's filings, whatever
   // the partial's texts of it, go to one part, and so do the next folded
   // sites up to a multiple of 64, so that two parts seldom write one cache
-  // line of a group's sums and flags or of the sites' tables.
+  // line of the sites' tables.
   std::vector<uint8_t> partOfSite(ids.size());
   for (size_t site = 0; site < ids.size(); ++site) {
     partOfSite[site] = static_cast<uint8_t>(ids[site].folded / 64 % parts);
@@ -272,7 +273,7 @@ std::shared_ptr<LaneJob> StatsStore::Impl::mergeSites(
           ++count;
           if (count > kHalfway) {
             const OnTheWay& next = onTheWay[(first + count - 1 - kHalfway) % kOnTheWay];
-            prefetchSiteSum(next.key, next.folded, true);
+            prefetchSiteSum(next.key, next.folded);
           }
         }
       }
@@ -293,6 +294,28 @@ void StatsStore::Impl::finishFilingJobs(size_t leaving) {
     const std::shared_ptr<LaneJob> oldest = std::move(filingJobs.front());
     filingJobs.pop_front();
     oldest->finish();
+  }
+}
+
+void StatsStore::Impl::mergeGroupSites(const Impl& partial, const std::vector<Merged>& records,
+                                       const SiteAppends& appends) {
+  for (const Merged& pair : records) {
+    const uint32_t from = pair.from->storeLink.siteSums;
+    const uint32_t to = pair.into->storeLink.siteSums;
+    if (from == 0 || to == 0) continue;
+    const PartialGroupSites& sites = partial.partialGroupSites[from - 1];
+    GroupSiteSums& table = groupSiteSums[to - 1];
+    for (size_t position = 0; position < sites.firstSite.size(); ++position) {
+      const uint32_t first = sites.firstSite[position];
+      const uint32_t site =
+          (first & kKnownSite) != 0 ? first & ~kKnownSite : appends.ids[first].site;
+      const uint32_t folded = foldedSites[site];
+      if (table.filed[folded] == 0) {
+        table.filed[folded] = 1;
+        pair.into->sites.push_back(site, lists);
+      }
+      table.sum[folded] = saturatingSum(table.sum[folded], sites.sum[position]);
+    }
   }
 }
 
@@ -384,8 +407,13 @@ void StatsStore::finishMerges() { impl_->drainFilings(); }
 
 size_t StatsStore::partialBytes() const {
   const Impl& partial = *impl_;
+  size_t groupSites = 0;
+  for (const Impl::PartialGroupSites& sites : partial.partialGroupSites) {
+    groupSites += sites.firstSite.size() * (sizeof(uint32_t) + sizeof(int64_t)) +
+                  (sites.ownAt.size() + sites.knownAt.size()) * sizeof(uint32_t);
+  }
   return partial.visits.size() * sizeof(Visit) + partial.siteByText.bytes() +
-         partial.foldedSiteByText.bytes();
+         partial.foldedSiteByText.bytes() + groupSites;
 }
 
 }  // namespace ornix
