@@ -140,7 +140,8 @@ void StatsStore::Impl::queueFiling(ClientStat* record, uint32_t folded, uint32_t
                                    int64_t bytes) {
   if (partialGroups != nullptr) {
     if (const uint32_t sums = record->storeLink.siteSums) {
-      partialGroupSites[sums - 1].add(folded, site, bytes);
+      partialGroupSites[sums - 1].add(folded, site, bytes,
+                                      groupArrays && (folded & kKnownSite) != 0);
     } else {
       logVisit(record, folded, site, bytes);
     }
@@ -357,6 +358,9 @@ StatsStore::StatsStore(const GroupMap& groups, std::shared_ptr<const KnownSites>
       impl_->groupList(list).groups.push_back(&impl_->newGroup());
     }
   }
+  const size_t knownSites = impl_->partialKnown ? impl_->partialKnown->byText.size() : 0;
+  impl_->groupArrays =
+      knownSites * impl_->partialGroupSites.size() * sizeof(uint32_t) <= Impl::kMostGroupArrayBytes;
 }
 
 StatsStore::~StatsStore() = default;

@@ -145,25 +145,60 @@ struct StatsStore::Impl {
   // add to the run's group in that order (a sum of amounts of 0 and more,
   // held at the 64-bit range, does not depend on their order, and a chunk
   // with a negative amount is not merged). Sites by the partial's folded
-  // ids: its own, and those of the run's known sites (kKnownSite).
+  // ids: those of the run's known sites (kKnownSite), found in an array by
+  // id where the partial's groups' arrays take little room
+  // (`groupArrays`), else like the partial's own in a table whose room
+  // grows with the sites the group filed.
   struct PartialGroupSites {
     std::vector<uint32_t> firstSite;  // by position: the site of the first filing
     std::vector<int64_t> sum;         // by position
-    std::vector<uint32_t> ownAt;      // by own folded id: position + 1, or 0
-    std::vector<uint32_t> knownAt;    // by the run's folded id: the same
-    void add(uint32_t folded, uint32_t site, int64_t bytes) {
-      std::vector<uint32_t>& at = (folded & kKnownSite) != 0 ? knownAt : ownAt;
-      const uint32_t key = folded & ~kKnownSite;
-      if (key >= at.size()) at.resize(std::max<size_t>(key + 1, at.size() * 2));
-      uint32_t& position = at[key];
-      if (position == 0) {
-        firstSite.push_back(site);
-        sum.push_back(0);
-        position = static_cast<uint32_t>(firstSite.size());
+    std::vector<uint32_t> knownAt;    // by the run's folded id: position + 1, or 0
+    // The other folded ids with their position + 1, by open addressing, at
+    // most half full: folded << 32 | position + 1; 0: free.
+    std::vector<uint64_t> slots;
+
+    void add(uint32_t folded, uint32_t site, int64_t bytes, bool inArray) {
+      const size_t position = inArray ? inKnownArray(folded, site) : inTable(folded, site);
+      sum[position] = saturatingSum(sum[position], bytes);
+    }
+    size_t inKnownArray(uint32_t folded, uint32_t site) {
+      const uint32_t id = folded & ~kKnownSite;
+      if (id >= knownAt.size()) knownAt.resize(std::max<size_t>(id + 1, knownAt.size() * 2));
+      if (knownAt[id] == 0) knownAt[id] = append(site);
+      return knownAt[id] - 1;
+    }
+    size_t inTable(uint32_t folded, uint32_t site) {
+      if ((firstSite.size() + 1) * 2 > slots.size()) grow();
+      const size_t mask = slots.size() - 1;
+      for (size_t i = slotOf(folded, mask);; i = (i + 1) & mask) {
+        if (slots[i] == 0) slots[i] = uint64_t{folded} << 32 | append(site);
+        if (slots[i] >> 32 == folded) return static_cast<uint32_t>(slots[i]) - 1;
       }
-      sum[position - 1] = saturatingSum(sum[position - 1], bytes);
+    }
+    uint32_t append(uint32_t site) {
+      firstSite.push_back(site);
+      sum.push_back(0);
+      return static_cast<uint32_t>(firstSite.size());
+    }
+    static size_t slotOf(uint32_t folded, size_t mask) {
+      return static_cast<size_t>((uint64_t{folded} * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+    }
+    void grow() {
+      std::vector<uint64_t> old(std::max<size_t>(64, slots.size() * 2), 0);
+      old.swap(slots);
+      const size_t mask = slots.size() - 1;
+      for (const uint64_t slot : old) {
+        if (slot == 0) continue;
+        size_t i = slotOf(static_cast<uint32_t>(slot >> 32), mask);
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = slot;
+      }
     }
   };
+  // Known sites in arrays by the run's ids: while the groups' arrays take
+  // at most this (one array a group, up to the run's sites known).
+  static constexpr size_t kMostGroupArrayBytes = size_t{8} << 20;
+  bool groupArrays = false;
   std::vector<PartialGroupSites> partialGroupSites;  // by StoreLink::siteSums - 1
 
   // The traffic series (countSeries): a side table by record id, so that a

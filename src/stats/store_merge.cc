@@ -410,7 +410,7 @@ size_t StatsStore::partialBytes() const {
   size_t groupSites = 0;
   for (const Impl::PartialGroupSites& sites : partial.partialGroupSites) {
     groupSites += sites.firstSite.size() * (sizeof(uint32_t) + sizeof(int64_t)) +
-                  (sites.ownAt.size() + sites.knownAt.size()) * sizeof(uint32_t);
+                  sites.knownAt.size() * sizeof(uint32_t) + sites.slots.size() * sizeof(uint64_t);
   }
   return partial.visits.size() * sizeof(Visit) + partial.siteByText.bytes() +
          partial.foldedSiteByText.bytes() + groupSites;
