@@ -140,8 +140,7 @@ void StatsStore::Impl::queueFiling(ClientStat* record, uint32_t folded, uint32_t
                                    int64_t bytes) {
   if (partialGroups != nullptr) {
     if (const uint32_t sums = record->storeLink.siteSums) {
-      partialGroupSites[sums - 1].add(folded, site, bytes,
-                                      groupArrays && (folded & kKnownSite) != 0);
+      partialGroupSites[sums - 1].add(folded, site, bytes, groupArrayIds);
     } else {
       logVisit(record, folded, site, bytes);
     }
@@ -358,9 +357,9 @@ StatsStore::StatsStore(const GroupMap& groups, std::shared_ptr<const KnownSites>
       impl_->groupList(list).groups.push_back(&impl_->newGroup());
     }
   }
-  const size_t knownSites = impl_->partialKnown ? impl_->partialKnown->byText.size() : 0;
-  impl_->groupArrays =
-      knownSites * impl_->partialGroupSites.size() * sizeof(uint32_t) <= Impl::kMostGroupArrayBytes;
+  const size_t arrays = 2 * std::max<size_t>(impl_->partialGroupSites.size(), 1);
+  impl_->groupArrayIds =
+      static_cast<uint32_t>(Impl::kMostGroupArrayBytes / (arrays * sizeof(uint32_t)));
 }
 
 StatsStore::~StatsStore() = default;

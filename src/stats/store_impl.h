@@ -92,6 +92,68 @@ inline void addBytes(long double& to, const long double& from) {
 // From the exact 64-bit sums to the 80-bit fields, for good.
 void sumIn80Bits(ClientStat& record);
 
+// A partial store's groups log no visits: each keeps the sites it filed,
+// in the order of their first filing, with their sums, for the merge to
+// add to the run's group in that order (a sum of amounts of 0 and more,
+// held at the 64-bit range, does not depend on their order, and a chunk
+// with a negative amount is not merged). Sites by the partial's folded
+// ids (its own, and the run's of its known sites: kKnownSite): those
+// below a bound (`arrayIds`: StatsStore::Impl::groupArrayIds) in arrays by
+// id, the others in a table whose room grows with the sites the group
+// filed.
+struct PartialGroupSites {
+  std::vector<uint32_t> firstSite;  // by position: the site of the first filing
+  std::vector<int64_t> sum;         // by position
+  // By folded id: position + 1, or 0.
+  std::vector<uint32_t> ownAt;
+  std::vector<uint32_t> knownAt;
+  // The other folded ids with their position + 1, by open addressing, at
+  // most half full: folded << 32 | position + 1; 0: free.
+  std::vector<uint64_t> slots;
+
+  void add(uint32_t folded, uint32_t site, int64_t bytes, uint32_t arrayIds) {
+    const uint32_t id = folded & ~kKnownSite;
+    const size_t position =
+        id < arrayIds ? inArray((folded & kKnownSite) != 0 ? knownAt : ownAt, id, arrayIds, site)
+                      : inTable(folded, site);
+    sum[position] = saturatingSum(sum[position], bytes);
+  }
+  size_t inArray(std::vector<uint32_t>& at, uint32_t id, uint32_t arrayIds, uint32_t site) {
+    if (id >= at.size()) {
+      at.resize(std::min<size_t>(std::max<size_t>(id + 1, at.size() * 2), arrayIds));
+    }
+    if (at[id] == 0) at[id] = append(site);
+    return at[id] - 1;
+  }
+  size_t inTable(uint32_t folded, uint32_t site) {
+    if ((firstSite.size() + 1) * 2 > slots.size()) grow();
+    const size_t mask = slots.size() - 1;
+    for (size_t i = slotOf(folded, mask);; i = (i + 1) & mask) {
+      if (slots[i] == 0) slots[i] = uint64_t{folded} << 32 | append(site);
+      if (slots[i] >> 32 == folded) return static_cast<uint32_t>(slots[i]) - 1;
+    }
+  }
+  uint32_t append(uint32_t site) {
+    firstSite.push_back(site);
+    sum.push_back(0);
+    return static_cast<uint32_t>(firstSite.size());
+  }
+  static size_t slotOf(uint32_t folded, size_t mask) {
+    return static_cast<size_t>((uint64_t{folded} * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+  }
+  void grow() {
+    std::vector<uint64_t> old(std::max<size_t>(64, slots.size() * 2), 0);
+    old.swap(slots);
+    const size_t mask = slots.size() - 1;
+    for (const uint64_t slot : old) {
+      if (slot == 0) continue;
+      size_t i = slotOf(static_cast<uint32_t>(slot >> 32), mask);
+      while (slots[i] != 0) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
+  }
+};
+
 struct StatsStore::Impl {
   RecordList computers;
   RecordList users;
@@ -140,65 +202,10 @@ struct StatsStore::Impl {
   // tables by site, and the few groups' arrays stay in the cache where
   // those cells would not.
   std::vector<GroupSiteSums> groupSiteSums;
-  // A partial store's groups log no visits: each keeps the sites it filed,
-  // in the order of their first filing, with their sums, for the merge to
-  // add to the run's group in that order (a sum of amounts of 0 and more,
-  // held at the 64-bit range, does not depend on their order, and a chunk
-  // with a negative amount is not merged). Sites by the partial's folded
-  // ids: those of the run's known sites (kKnownSite), found in an array by
-  // id where the partial's groups' arrays take little room
-  // (`groupArrays`), else like the partial's own in a table whose room
-  // grows with the sites the group filed.
-  struct PartialGroupSites {
-    std::vector<uint32_t> firstSite;  // by position: the site of the first filing
-    std::vector<int64_t> sum;         // by position
-    std::vector<uint32_t> knownAt;    // by the run's folded id: position + 1, or 0
-    // The other folded ids with their position + 1, by open addressing, at
-    // most half full: folded << 32 | position + 1; 0: free.
-    std::vector<uint64_t> slots;
-
-    void add(uint32_t folded, uint32_t site, int64_t bytes, bool inArray) {
-      const size_t position = inArray ? inKnownArray(folded, site) : inTable(folded, site);
-      sum[position] = saturatingSum(sum[position], bytes);
-    }
-    size_t inKnownArray(uint32_t folded, uint32_t site) {
-      const uint32_t id = folded & ~kKnownSite;
-      if (id >= knownAt.size()) knownAt.resize(std::max<size_t>(id + 1, knownAt.size() * 2));
-      if (knownAt[id] == 0) knownAt[id] = append(site);
-      return knownAt[id] - 1;
-    }
-    size_t inTable(uint32_t folded, uint32_t site) {
-      if ((firstSite.size() + 1) * 2 > slots.size()) grow();
-      const size_t mask = slots.size() - 1;
-      for (size_t i = slotOf(folded, mask);; i = (i + 1) & mask) {
-        if (slots[i] == 0) slots[i] = uint64_t{folded} << 32 | append(site);
-        if (slots[i] >> 32 == folded) return static_cast<uint32_t>(slots[i]) - 1;
-      }
-    }
-    uint32_t append(uint32_t site) {
-      firstSite.push_back(site);
-      sum.push_back(0);
-      return static_cast<uint32_t>(firstSite.size());
-    }
-    static size_t slotOf(uint32_t folded, size_t mask) {
-      return static_cast<size_t>((uint64_t{folded} * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
-    }
-    void grow() {
-      std::vector<uint64_t> old(std::max<size_t>(64, slots.size() * 2), 0);
-      old.swap(slots);
-      const size_t mask = slots.size() - 1;
-      for (const uint64_t slot : old) {
-        if (slot == 0) continue;
-        size_t i = slotOf(static_cast<uint32_t>(slot >> 32), mask);
-        while (slots[i] != 0) i = (i + 1) & mask;
-        slots[i] = slot;
-      }
-    }
-  };
-  // Known sites in arrays by the run's ids: while the groups' arrays take
-  // at most this (one array a group, up to the run's sites known).
+  // The most all the groups' arrays of a partial take (two a group, by
+  // folded id up to groupArrayIds).
   static constexpr size_t kMostGroupArrayBytes = size_t{8} << 20;
-  bool groupArrays = false;
+  uint32_t groupArrayIds = 0;
   std::vector<PartialGroupSites> partialGroupSites;  // by StoreLink::siteSums - 1
 
   // The traffic series (countSeries): a side table by record id, so that a

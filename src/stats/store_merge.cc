@@ -408,9 +408,10 @@ void StatsStore::finishMerges() { impl_->drainFilings(); }
 size_t StatsStore::partialBytes() const {
   const Impl& partial = *impl_;
   size_t groupSites = 0;
-  for (const Impl::PartialGroupSites& sites : partial.partialGroupSites) {
+  for (const PartialGroupSites& sites : partial.partialGroupSites) {
     groupSites += sites.firstSite.size() * (sizeof(uint32_t) + sizeof(int64_t)) +
-                  sites.knownAt.size() * sizeof(uint32_t) + sites.slots.size() * sizeof(uint64_t);
+                  (sites.ownAt.size() + sites.knownAt.size()) * sizeof(uint32_t) +
+                  sites.slots.size() * sizeof(uint64_t);
   }
   return partial.visits.size() * sizeof(Visit) + partial.siteByText.bytes() +
          partial.foldedSiteByText.bytes() + groupSites;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include "base/error_log.h"
 #include "base/work_board.h"
 #include "stats/stats_store.h"
+#include "stats/store_impl.h"
 #include "support/store_dump.h"
 
 namespace ornix {
@@ -281,6 +283,33 @@ TEST(StoreMergeTest, MergesInLanesMergeTheSameAsOneAfterAnother) {
     EXPECT_EQ(expected, mergedFromParts(setup, entries, cuts, threads, Partials::kWithKnownSites))
         << threads << ", known";
   }
+}
+
+// A partial's group keeps each folded site once, in the order of its first
+// filing, with the sum of its filings, whether the site's id falls in the
+// arrays or past them in the table (here past 3), own or known.
+TEST(StoreMergeTest, AGroupKeepsItsSitesInTheOrderOfTheirFirstFiling) {
+  std::mt19937 random(5);
+  std::vector<uint32_t> order;         // the folded ids in the order of their first filing
+  std::map<uint32_t, uint32_t> first;  // folded id: the site of its first filing
+  std::map<uint32_t, int64_t> sums;
+  PartialGroupSites group;
+  for (int i = 0; i < 5000; ++i) {
+    const uint32_t id = static_cast<uint32_t>(random() % 40);
+    const uint32_t folded = random() % 2 == 0 ? id : id | kKnownSite;
+    const uint32_t site = static_cast<uint32_t>(random());
+    const int64_t bytes = random() % 7 == 0 ? INT64_MAX / 3 : static_cast<int64_t>(random() % 1000);
+    if (first.emplace(folded, site).second) order.push_back(folded);
+    sums[folded] = saturatingSum(sums[folded], bytes);
+    group.add(folded, site, bytes, 3);
+  }
+  ASSERT_EQ(order.size(), group.firstSite.size());
+  for (size_t position = 0; position < order.size(); ++position) {
+    EXPECT_EQ(first[order[position]], group.firstSite[position]) << position;
+    EXPECT_EQ(sums[order[position]], group.sum[position]) << position;
+  }
+  EXPECT_LE(group.ownAt.size(), 3u);
+  EXPECT_LE(group.knownAt.size(), 3u);
 }
 
 // A partial links each record to the group the run's store would, and keeps
