@@ -27,17 +27,23 @@ inline int64_t saturatingSum(int64_t a, int64_t b) {
   return b > 0 ? INT64_MAX : INT64_MIN;
 }
 
+// Whether long double is the x87 80-bit format, in memory from its lowest
+// byte up: a 64-bit significand with its leading 1 explicit, then the sign
+// and a 15-bit exponent biased by 16383 (the rest of the type is padding).
+// Where it is, its bits are read and written as integers, which the x87
+// unit's conversions are slow to do.
+inline constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::digits == 64 &&
+                                         std::numeric_limits<long double>::max_exponent == 16384 &&
+                                         std::endian::native == std::endian::little;
+
 // Sets `to` to `whole`, exactly, as static_cast<long double>(whole) would.
-// Where long double is the x87 80-bit format, its bytes are written as
-// integers: the conversion loads the number into the x87 unit from memory
-// and stores it back, a stall on every log line's amount, which the scan
-// seldom reads again as an 80-bit value.
+// Where long double is the x87 format, its bytes are written as integers:
+// the conversion loads the number into the x87 unit from memory and stores
+// it back, a stall on every log line's amount, which the scan seldom reads
+// again as an 80-bit value.
 inline void setExtended(long double& to, uint64_t whole) {
-  if constexpr (std::numeric_limits<long double>::digits == 64 &&
-                std::numeric_limits<long double>::max_exponent == 16384 &&
-                std::endian::native == std::endian::little) {
-    // A 64-bit significand with its leading 1 explicit, then the sign and
-    // the exponent, biased by 16383; zero is all zero bits.
+  if constexpr (kLongDoubleIsX87) {
+    // Zero is all zero bits.
     uint64_t significand = 0;
     uint16_t exponent = 0;
     if (whole != 0) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/whole_number.h"
+
 namespace ornix {
 
 namespace {
@@ -52,11 +54,8 @@ struct Split {
 // others. A magnitude below 2^-64 comes out as zero: no text of 9 decimals
 // or fewer tells it apart.
 bool split(long double value, Split& s) {
-  if constexpr (std::numeric_limits<long double>::digits == 64 &&
-                std::numeric_limits<long double>::max_exponent == 16384) {
-    // The x87 extended format: a 64-bit significand with its leading bit,
-    // then the sign and a 15-bit exponent. Integer shifts instead of
-    // conversions, which are slow on that unit.
+  if constexpr (kLongDoubleIsX87) {
+    // Integer shifts instead of conversions, which are slow on that unit.
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &value, sizeof bytes);
     uint64_t significand = 0;
