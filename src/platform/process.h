@@ -1,6 +1,6 @@
 // What the process sets up for itself before a run: the locale categories it
-// takes from the environment and how it treats a closed output pipe; and
-// what the collation it took is like.
+// takes from the environment, how it treats a closed output pipe and how
+// its heap grows; and what the collation it took is like.
 #ifndef ORNIX_PLATFORM_PROCESS_H_
 #define ORNIX_PLATFORM_PROCESS_H_
 
@@ -9,7 +9,8 @@ namespace ornix {
 // Takes LC_TIME and LC_COLLATE (only those) from the environment, and makes
 // a write to a closed pipe (`ornix | head`) a failed write, which the reports
 // ignore, instead of the end of the process; so too a write past the file
-// size limit (`ulimit -f`), which the writers report.
+// size limit (`ulimit -f`), which the writers report. With the GNU C
+// library, its heaps grow and shrink in steps of tens of megabytes.
 void prepareProcess();
 
 // The number of this process, which no other running process has.

@@ -1,6 +1,7 @@
 #include <unistd.h>
 #ifdef __GLIBC__
 #include <langinfo.h>
+#include <malloc.h>
 #endif
 
 #include <clocale>
@@ -12,11 +13,25 @@
 
 namespace ornix {
 
+#ifdef __GLIBC__
+namespace {
+constexpr int kHeapPadBytes = 32 << 20;
+}  // namespace
+#endif
+
 void prepareProcess() {
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+#ifdef __GLIBC__
+  // The C library's heaps grow and shrink by this much at least, not by
+  // what each allocation lacks: the counting threads' stores, made and
+  // freed chunk after chunk, otherwise grew their heaps thousands of times
+  // a run, each a change of the memory map that holds up the page faults
+  // of every thread, and gave back memory the next store touched anew.
+  mallopt(M_TOP_PAD, kHeapPadBytes);
+#endif
 }
 
 unsigned long processId() { return static_cast<unsigned long>(getpid()); }
