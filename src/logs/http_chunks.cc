@@ -56,6 +56,7 @@ struct Chunk {
   WholeSums sums;
   int64_t reached = 0;   // the read position the chunk's reading ended at
   bool counted = false;  // false: the chunk could not be counted at all
+  size_t partialBytes = 0;  // of the store, once counted (StatsStore::partialBytes)
   Signal done;           // counting is done: the fields above are final
 };
 
@@ -92,7 +93,8 @@ class ChunkQueue {
   // run's store knew at the last merge.
   int take(const MergeLimit& limit, std::shared_ptr<const KnownSites>& known) {
     const auto chunkDue = [&] {
-      return next_ < chunks_ && next_ < limit.first() && next_ <= merged_ + ahead_;
+      return next_ < chunks_ && next_ < limit.first() &&
+             next_ <= merged_ + ahead_ + extraBeforeMerge_;
     };
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
@@ -115,6 +117,27 @@ class ChunkQueue {
       }
     }
   }
+  // A counting thread's chunk is counted into a partial of `partialBytes`.
+  // Until the first merge, the partials counted so far tell how large the
+  // next ones will be: where all were small, up to twice as many chunks are
+  // counted ahead, as after a merge of a small partial (the first merge
+  // waits for the run's own first chunk and the first partial, and the
+  // threads that counted the other first chunks would wait for it idle).
+  void counted(size_t partialBytes) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      if (merged_ > 0) return;
+      largestBeforeMerge_ = std::max(largestBeforeMerge_, partialBytes);
+      extraBeforeMerge_ = extraChunks(ahead_, largestBeforeMerge_);
+    }
+    changed_.notify_all();
+  }
+  // How many chunks past `ahead` may be counted where partials take
+  // `partialBytes` each.
+  static int extraChunks(int ahead, size_t partialBytes) {
+    return static_cast<int>(std::min<size_t>(
+        static_cast<size_t>(ahead), kExtraPartialBytes / std::max<size_t>(partialBytes, 1)));
+  }
   // A merge posted parts on the board.
   void mergePosted() {
     // The board's flag is not under this lock: taking it once orders the
@@ -131,6 +154,7 @@ class ChunkQueue {
       merged_ = chunk;
       known_ = std::move(known);
       ahead_ = ahead;
+      extraBeforeMerge_ = 0;
     }
     changed_.notify_all();
   }
@@ -150,16 +174,20 @@ class ChunkQueue {
   std::condition_variable changed_;
   int next_ = 1;
   int merged_ = 0;
+  size_t largestBeforeMerge_ = 0;  // the largest partial counted before any merge
+  int extraBeforeMerge_ = 0;
   std::shared_ptr<const KnownSites> known_;
   bool stopped_ = false;
 };
 
 // Counts chunk `index` with `entry`, the counting thread's own, which starts
 // as `first` (the run's entry as the scan found it) with no line counted,
-// into a partial store that finds the sites of `known` there.
-void countChunk(const ScanContext& scan, const LogEntry& first, const GroupMap& groups,
-                std::shared_ptr<const KnownSites> known, MergeLimit& limit, int index, Chunk& chunk,
-                LogEntry& entry) {
+// into a partial store that finds the sites of `known` there. Returns the
+// partial's bytes, 0 where it is not to be merged: once the chunk is done,
+// the chunk is the merge's.
+size_t countChunk(const ScanContext& scan, const LogEntry& first, const GroupMap& groups,
+                  std::shared_ptr<const KnownSites> known, MergeLimit& limit, int index,
+                  Chunk& chunk, LogEntry& entry) {
   try {
     entry = first;
     entry.lineNumber = 0;
@@ -171,14 +199,19 @@ void countChunk(const ScanContext& scan, const LogEntry& first, const GroupMap& 
     chunk.reached = readSpan(mine, chunk.start, chunk.end, lines);
     chunk.lines = entry.lineNumber;
     chunk.counted = lines.wholeSums(chunk.sums);
-    if (chunk.counted && limit.first() > index) chunk.store->readyToMerge();
+    if (chunk.counted && limit.first() > index) {
+      chunk.store->readyToMerge();
+      chunk.partialBytes = chunk.store->partialBytes();
+    }
   } catch (const std::exception&) {
     // Memory ran out, most likely: the chunk is counted again on the run's
     // thread, which meets the failure as one thread would.
     chunk.counted = false;
   }
   if (!chunk.counted) limit.limitTo(index);
+  const size_t partialBytes = chunk.partialBytes;
   chunk.done.raise();
+  return partialBytes;
 }
 
 // The counting threads, each stopped and joined however the scan leaves.
@@ -204,7 +237,9 @@ class ChunkThreads {
           LogEntry entry;
           std::shared_ptr<const KnownSites> known;
           for (int chunk; (chunk = queue_.take(limit_, known)) >= 0;) {
-            countChunk(scan, first, groups, std::move(known), limit_, chunk, chunks_[chunk], entry);
+            const size_t partialBytes = countChunk(scan, first, groups, std::move(known), limit_,
+                                                   chunk, chunks_[chunk], entry);
+            if (partialBytes > 0) queue_.counted(partialBytes);
           }
         });
       }
@@ -291,7 +326,7 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     Chunk& chunk = chunks[next];
     chunk.done.wait();
     if (limit.first() <= next || !chunk.counted || !lines.addWholeSums(chunk.sums)) break;
-    const size_t partialBytes = chunk.store->partialBytes();
+    const size_t partialBytes = chunk.partialBytes;
     // The merge takes up to three of every four threads of the counting,
     // beside it: on traffic without locality a chunk's merge is nearly as
     // much work as its counting (a cache miss a record and site pair), and
@@ -309,9 +344,7 @@ void scanHttpChunks(const ScanContext& scan, const PeriodSpan& span, int threads
     // wait for the merges (which the first chunks, whose sites the run does
     // not know yet, make slower); on traffic without locality, whose
     // partials are tens of megabytes, no more.
-    const int extra = static_cast<int>(std::min<size_t>(
-        static_cast<size_t>(ahead), kExtraPartialBytes / std::max<size_t>(partialBytes, 1)));
-    queue.merged(next, store.knownSites(), ahead + extra);
+    queue.merged(next, store.knownSites(), ahead + ChunkQueue::extraChunks(ahead, partialBytes));
   }
   // A chunk that cannot be merged: the rest of the span is counted here, on
   // from the counts merged so far, as one thread would go on.
