@@ -134,6 +134,15 @@ void StatsStore::Impl::fileSite(ClientStat& record, const EntrySite& site, const
   link.heldSite = site.ids.site;
   link.heldBytes = site.bytes;
   filingsHeld = true;
+  // A group files the held site once another comes, a few lines on: its
+  // sum is fetched meanwhile.
+  if (const uint32_t sums = link.siteSums) {
+    if (partialGroups != nullptr) {
+      partialGroupSites[sums - 1].prefetch(folded);
+    } else {
+      prefetchSiteSum(sumKey(record), folded);
+    }
+  }
 }
 
 void StatsStore::Impl::queueFiling(ClientStat* record, uint32_t folded, uint32_t site,
@@ -359,7 +368,7 @@ StatsStore::StatsStore(const GroupMap& groups, std::shared_ptr<const KnownSites>
   }
   const size_t arrays = 2 * std::max<size_t>(impl_->partialGroupSites.size(), 1);
   impl_->groupArrayIds =
-      static_cast<uint32_t>(Impl::kMostGroupArrayBytes / (arrays * sizeof(uint32_t)));
+      static_cast<uint32_t>(Impl::kMostGroupArrayBytes / (arrays * sizeof(int64_t)));
 }
 
 StatsStore::~StatsStore() = default;

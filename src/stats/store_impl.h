@@ -98,44 +98,74 @@ void sumIn80Bits(ClientStat& record);
 // held at the 64-bit range, does not depend on their order, and a chunk
 // with a negative amount is not merged). Sites by the partial's folded
 // ids (its own, and the run's of its known sites: kKnownSite): those
-// below a bound (`arrayIds`: StatsStore::Impl::groupArrayIds) in arrays by
-// id, the others in a table whose room grows with the sites the group
-// filed.
+// below a bound (`arrayIds`: StatsStore::Impl::groupArrayIds) have their
+// sums in arrays by id, so that a filing reaches one cell that the cache
+// may not hold (beside a bit that it does); the others are found in a
+// table whose room grows with the sites the group filed.
 struct PartialGroupSites {
-  std::vector<uint32_t> firstSite;  // by position: the site of the first filing
-  std::vector<int64_t> sum;         // by position
-  // By folded id: position + 1, or 0.
-  std::vector<uint32_t> ownAt;
-  std::vector<uint32_t> knownAt;
+  std::vector<uint32_t> firstSite;    // by position: the site of the first filing
+  std::vector<uint32_t> firstFolded;  // by position: its folded id
+  // By folded id: the sum, and whether the id was filed (a bit each).
+  std::vector<int64_t> ownSum;
+  std::vector<int64_t> knownSum;
+  std::vector<uint64_t> ownFiled;
+  std::vector<uint64_t> knownFiled;
   // The other folded ids with their position + 1, by open addressing, at
   // most half full: folded << 32 | position + 1; 0: free.
   std::vector<uint64_t> slots;
+  std::vector<int64_t> tableSum;  // by position: the sums of the table's ids
 
   void add(uint32_t folded, uint32_t site, int64_t bytes, uint32_t arrayIds) {
     const uint32_t id = folded & ~kKnownSite;
-    const size_t position =
-        id < arrayIds ? inArray((folded & kKnownSite) != 0 ? knownAt : ownAt, id, arrayIds, site)
-                      : inTable(folded, site);
-    sum[position] = saturatingSum(sum[position], bytes);
-  }
-  size_t inArray(std::vector<uint32_t>& at, uint32_t id, uint32_t arrayIds, uint32_t site) {
-    if (id >= at.size()) {
-      at.resize(std::min<size_t>(std::max<size_t>(id + 1, at.size() * 2), arrayIds));
+    if (id >= arrayIds) {
+      int64_t& sum = tableSum[inTable(folded, site)];
+      sum = saturatingSum(sum, bytes);
+      return;
     }
-    if (at[id] == 0) at[id] = append(site);
-    return at[id] - 1;
+    const bool known = (folded & kKnownSite) != 0;
+    std::vector<int64_t>& sums = known ? knownSum : ownSum;
+    std::vector<uint64_t>& filed = known ? knownFiled : ownFiled;
+    if (id >= sums.size()) {
+      sums.resize(std::min<size_t>(std::max<size_t>(id + 1, sums.size() * 2), arrayIds));
+      filed.resize((sums.size() + 63) / 64);
+    }
+    uint64_t& word = filed[id / 64];
+    const uint64_t bit = uint64_t{1} << (id % 64);
+    if ((word & bit) == 0) {
+      word |= bit;
+      append(site, folded);
+    }
+    sums[id] = saturatingSum(sums[id], bytes);
+  }
+  // Starts loading the sum that add(folded, ...) adds to, where it has one
+  // already. Changes nothing.
+  void prefetch(uint32_t folded) const {
+    const uint32_t id = folded & ~kKnownSite;
+    const std::vector<int64_t>& sums = (folded & kKnownSite) != 0 ? knownSum : ownSum;
+    if (id < sums.size()) __builtin_prefetch(&sums[id], 1);
+  }
+  size_t size() const { return firstSite.size(); }
+  // The sum of the site first filed at `position`. An id below the bound
+  // was filed in its array, which then reaches past it; an id past the
+  // bound is past every array.
+  int64_t sumAt(size_t position) const {
+    const uint32_t folded = firstFolded[position];
+    const uint32_t id = folded & ~kKnownSite;
+    const std::vector<int64_t>& sums = (folded & kKnownSite) != 0 ? knownSum : ownSum;
+    return id < sums.size() ? sums[id] : tableSum[position];
   }
   size_t inTable(uint32_t folded, uint32_t site) {
     if ((firstSite.size() + 1) * 2 > slots.size()) grow();
     const size_t mask = slots.size() - 1;
     for (size_t i = slotOf(folded, mask);; i = (i + 1) & mask) {
-      if (slots[i] == 0) slots[i] = uint64_t{folded} << 32 | append(site);
+      if (slots[i] == 0) slots[i] = uint64_t{folded} << 32 | append(site, folded);
       if (slots[i] >> 32 == folded) return static_cast<uint32_t>(slots[i]) - 1;
     }
   }
-  uint32_t append(uint32_t site) {
+  uint32_t append(uint32_t site, uint32_t folded) {
     firstSite.push_back(site);
-    sum.push_back(0);
+    firstFolded.push_back(folded);
+    tableSum.push_back(0);
     return static_cast<uint32_t>(firstSite.size());
   }
   static size_t slotOf(uint32_t folded, size_t mask) {
@@ -202,9 +232,9 @@ struct StatsStore::Impl {
   // tables by site, and the few groups' arrays stay in the cache where
   // those cells would not.
   std::vector<GroupSiteSums> groupSiteSums;
-  // The most all the groups' arrays of a partial take (two a group, by
-  // folded id up to groupArrayIds).
-  static constexpr size_t kMostGroupArrayBytes = size_t{8} << 20;
+  // The most all the groups' arrays of sums of a partial take (two a
+  // group, by folded id up to groupArrayIds).
+  static constexpr size_t kMostGroupArrayBytes = size_t{16} << 20;
   uint32_t groupArrayIds = 0;
   std::vector<PartialGroupSites> partialGroupSites;  // by StoreLink::siteSums - 1
 

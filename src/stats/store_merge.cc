@@ -305,7 +305,7 @@ void StatsStore::Impl::mergeGroupSites(const Impl& partial, const std::vector<Me
     if (from == 0 || to == 0) continue;
     const PartialGroupSites& sites = partial.partialGroupSites[from - 1];
     GroupSiteSums& table = groupSiteSums[to - 1];
-    for (size_t position = 0; position < sites.firstSite.size(); ++position) {
+    for (size_t position = 0; position < sites.size(); ++position) {
       const uint32_t first = sites.firstSite[position];
       const uint32_t site =
           (first & kKnownSite) != 0 ? first & ~kKnownSite : appends.ids[first].site;
@@ -314,7 +314,7 @@ void StatsStore::Impl::mergeGroupSites(const Impl& partial, const std::vector<Me
         table.filed[folded] = 1;
         pair.into->sites.push_back(site, lists);
       }
-      table.sum[folded] = saturatingSum(table.sum[folded], sites.sum[position]);
+      table.sum[folded] = saturatingSum(table.sum[folded], sites.sumAt(position));
     }
   }
 }
@@ -409,9 +409,10 @@ size_t StatsStore::partialBytes() const {
   const Impl& partial = *impl_;
   size_t groupSites = 0;
   for (const PartialGroupSites& sites : partial.partialGroupSites) {
-    groupSites += sites.firstSite.size() * (sizeof(uint32_t) + sizeof(int64_t)) +
-                  (sites.ownAt.size() + sites.knownAt.size()) * sizeof(uint32_t) +
-                  sites.slots.size() * sizeof(uint64_t);
+    groupSites +=
+        sites.size() * (2 * sizeof(uint32_t) + sizeof(int64_t)) +
+        (sites.ownSum.size() + sites.knownSum.size()) * sizeof(int64_t) +
+        (sites.ownFiled.size() + sites.knownFiled.size() + sites.slots.size()) * sizeof(uint64_t);
   }
   return partial.visits.size() * sizeof(Visit) + partial.siteByText.bytes() +
          partial.foldedSiteByText.bytes() + groupSites;

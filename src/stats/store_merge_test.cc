@@ -303,13 +303,13 @@ TEST(StoreMergeTest, AGroupKeepsItsSitesInTheOrderOfTheirFirstFiling) {
     sums[folded] = saturatingSum(sums[folded], bytes);
     group.add(folded, site, bytes, 3);
   }
-  ASSERT_EQ(order.size(), group.firstSite.size());
+  ASSERT_EQ(order.size(), group.size());
   for (size_t position = 0; position < order.size(); ++position) {
     EXPECT_EQ(first[order[position]], group.firstSite[position]) << position;
-    EXPECT_EQ(sums[order[position]], group.sum[position]) << position;
+    EXPECT_EQ(sums[order[position]], group.sumAt(position)) << position;
   }
-  EXPECT_LE(group.ownAt.size(), 3u);
-  EXPECT_LE(group.knownAt.size(), 3u);
+  EXPECT_LE(group.ownSum.size(), 3u);
+  EXPECT_LE(group.knownSum.size(), 3u);
 }
 
 // A partial links each record to the group the run's store would, and keeps
