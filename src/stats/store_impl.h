@@ -122,9 +122,8 @@ struct PartialGroupSites {
       sum = saturatingSum(sum, bytes);
       return;
     }
-    const bool known = (folded & kKnownSite) != 0;
-    std::vector<int64_t>& sums = known ? knownSum : ownSum;
-    std::vector<uint64_t>& filed = known ? knownFiled : ownFiled;
+    std::vector<int64_t>& sums = sumsOf(folded);
+    std::vector<uint64_t>& filed = (folded & kKnownSite) != 0 ? knownFiled : ownFiled;
     if (id >= sums.size()) {
       sums.resize(std::min<size_t>(std::max<size_t>(id + 1, sums.size() * 2), arrayIds));
       filed.resize((sums.size() + 63) / 64);
@@ -141,7 +140,7 @@ struct PartialGroupSites {
   // already. Changes nothing.
   void prefetch(uint32_t folded) const {
     const uint32_t id = folded & ~kKnownSite;
-    const std::vector<int64_t>& sums = (folded & kKnownSite) != 0 ? knownSum : ownSum;
+    const std::vector<int64_t>& sums = sumsOf(folded);
     if (id < sums.size()) __builtin_prefetch(&sums[id], 1);
   }
   size_t size() const { return firstSite.size(); }
@@ -151,8 +150,15 @@ struct PartialGroupSites {
   int64_t sumAt(size_t position) const {
     const uint32_t folded = firstFolded[position];
     const uint32_t id = folded & ~kKnownSite;
-    const std::vector<int64_t>& sums = (folded & kKnownSite) != 0 ? knownSum : ownSum;
+    const std::vector<int64_t>& sums = sumsOf(folded);
     return id < sums.size() ? sums[id] : tableSum[position];
+  }
+  // The array of sums by id that `folded` belongs to: own or known.
+  std::vector<int64_t>& sumsOf(uint32_t folded) {
+    return (folded & kKnownSite) != 0 ? knownSum : ownSum;
+  }
+  const std::vector<int64_t>& sumsOf(uint32_t folded) const {
+    return (folded & kKnownSite) != 0 ? knownSum : ownSum;
   }
   size_t inTable(uint32_t folded, uint32_t site) {
     if ((firstSite.size() + 1) * 2 > slots.size()) grow();
