@@ -63,9 +63,10 @@ class IdMap {
     const Cell* cells = cells_;
     if (dense_ && id >= capacity_) return;
     const Cell* cell = cells + (dense_ ? id : firstSlot(id));
-    // A cell may straddle two cache lines.
+    // One line: the cells of an arena block (64-byte aligned) never
+    // straddle two.
+    static_assert(64 % sizeof(Cell) == 0);
     __builtin_prefetch(cell, 1);
-    __builtin_prefetch(reinterpret_cast<const char*>(cell) + sizeof(Cell) - 1, 1);
   }
 
   // The sum of `id`, or nothing when it never filed the site.
