@@ -73,7 +73,8 @@ bool nameUnnamedFile(std::FILE* file, const std::string& path);
 // Gives the open `file` the owner and permissions of the regular file at
 // `path`, where one stands and the system allows (POSIX; on Windows a new
 // file keeps those of its folder): the file that replaces it is then as if
-// it had been rewritten in place. Does nothing otherwise.
+// it had been rewritten in place. Does nothing otherwise (a link at `path`
+// included). Set-user-id, set-group-id and sticky bits are not taken.
 void adoptOwnerAndPermissions(std::FILE* file, const std::string& path);
 
 // Puts the closed file `from` in the place of `to` in one step: whoever

@@ -115,14 +115,18 @@ void adoptOwnerAndPermissions(std::FILE* file, const std::string& path) {
   struct stat old {};
   struct stat made {};
   const int fd = fileno(file);
-  if (stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || fstat(fd, &made) != 0) return;
+  // What stands at the path itself: a link there is replaced, not its
+  // target, which lends the page nothing.
+  if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || fstat(fd, &made) != 0) return;
   // Another owner only root may give; the group, a member of it.
   if (old.st_uid != made.st_uid && fchown(fd, old.st_uid, old.st_gid) == 0) {
     made.st_gid = old.st_gid;
   }
   if (old.st_gid != made.st_gid) static_cast<void>(fchown(fd, static_cast<uid_t>(-1), old.st_gid));
-  if ((old.st_mode & 07777) != (made.st_mode & 07777)) {
-    static_cast<void>(fchmod(fd, old.st_mode & 07777));
+  // The permissions alone: a page is never a program to run as its owner
+  // or group.
+  if ((old.st_mode & 0777) != (made.st_mode & 07777)) {
+    static_cast<void>(fchmod(fd, old.st_mode & 0777));
   }
 }
 

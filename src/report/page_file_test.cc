@@ -44,6 +44,45 @@ TEST(PageFileTest, APageReplacesTheOldOneAndKeepsItsPermissions) {
   EXPECT_EQ(0640, permissionsOf(dir.file("old.htm")));
 }
 
+// What a page takes of what stands at its name: the permission bits of an
+// old page, never the set-id bits, and nothing of a link's target (the
+// link itself is replaced, its target left as it was).
+TEST(PageFileTest, APageTakesOnlyTheOldPagesOwnPermissions) {
+  TempFolder dir;
+  Diagnostics diagnostics;
+  ASSERT_TRUE(writePageFile(dir.file("fresh.htm"), kNewPage, nullptr, diagnostics));
+  const int fresh = permissionsOf(dir.file("fresh.htm"));
+  dir.write("target.bin", "target");
+  ASSERT_EQ(0, chmod(dir.file("target.bin").c_str(), 06750));
+  struct Case {
+    std::string page;
+    int oldPermissions;  // -1: the page is a link to target.bin
+    int expected;
+  };
+  const Case kCases[] = {
+      {"setid.htm", 06755, 0755},
+      {"sticky.htm", 01640, 0640},
+      {"link.htm", -1, fresh},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.page);
+    if (c.oldPermissions >= 0) {
+      dir.write(c.page, "<html>old</html>\n");
+      ASSERT_EQ(0, chmod(dir.file(c.page).c_str(), static_cast<mode_t>(c.oldPermissions)));
+    } else {
+      ASSERT_EQ(0, symlink("target.bin", dir.file(c.page).c_str()));
+    }
+    EXPECT_TRUE(writePageFile(dir.file(c.page), kNewPage, nullptr, diagnostics));
+    EXPECT_EQ(kNewPage, dir.read(c.page));
+    EXPECT_EQ(c.expected, permissionsOf(dir.file(c.page)));
+  }
+  EXPECT_EQ("", diagnostics.text());
+  EXPECT_EQ("target", dir.read("target.bin"));
+  EXPECT_EQ(06750, permissionsOf(dir.file("target.bin")));
+  struct stat link {};
+  ASSERT_EQ(0, lstat(dir.file("link.htm").c_str(), &link));
+  EXPECT_TRUE(S_ISREG(link.st_mode));
+}
 TEST(PageFileTest, APageThatCannotBeWrittenLeavesWhatStoodThere) {
   TempFolder dir;
   dir.write("input.log", "a log\n");
