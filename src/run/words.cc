@@ -44,38 +44,107 @@ constexpr const char kExpectedDateTime[] =
 constexpr const char kExpectedWholeNumber[] = "expected a whole number";
 constexpr const char kExpectedThreads[] = "expected a whole number of threads, 0 for one per core";
 
+constexpr const char kExpectedPath[] = "expected a path of at most 254 characters";
+constexpr const char kExpectedFolder[] =
+    "expected a folder of at most 255 characters, its final separator included";
+static_assert(decltype(RunSettings::httplog)::kCapacity == 254 &&
+              decltype(RunSettings::error)::kCapacity == 254);
+static_assert(decltype(ReportSettings::outdir)::kCapacity == 255);
+
+// A path into `field`, where it fits whole (pathFits).
+template <std::size_t N>
+bool setPath(FixedText<N>& field, std::string_view path, bool folder = false) {
+  if (!pathFits(field, path, folder)) return false;
+  field = path;
+  return true;
+}
+
 constexpr WordRule kWordTable[] = {
-    {"login", [](RunSettings& s, const WordContext& w) { s.scan.login = w.word.value; return true; }},
-    {"ip", [](RunSettings& s, const WordContext& w) { s.scan.ip = w.word.value; return true; }},
-    {"httplog", [](RunSettings& s, const WordContext& w) { s.httplog = w.path(); return true; }},
-    {"diallog", [](RunSettings& s, const WordContext& w) { s.diallog = w.path(); return true; }},
-    {"maillog", [](RunSettings& s, const WordContext& w) { s.maillog = w.path(); return true; }},
-    {"error", [](RunSettings& s, const WordContext& w) { s.error = w.path(); return true; }},
-    {"nodial", [](RunSettings& s, const WordContext&) { s.scan.dial = false; return true; }},
-    {"dial", [](RunSettings& s, const WordContext&) { s.scan.dial = true; return true; }},
+    {"login",
+     [](RunSettings& s, const WordContext& w) {
+       s.scan.login = w.word.value;
+       return true;
+     }},
+    {"ip",
+     [](RunSettings& s, const WordContext& w) {
+       s.scan.ip = w.word.value;
+       return true;
+     }},
+    {"httplog", [](RunSettings& s, const WordContext& w) { return setPath(s.httplog, w.path()); },
+     kExpectedPath},
+    {"diallog", [](RunSettings& s, const WordContext& w) { return setPath(s.diallog, w.path()); },
+     kExpectedPath},
+    {"maillog", [](RunSettings& s, const WordContext& w) { return setPath(s.maillog, w.path()); },
+     kExpectedPath},
+    {"error", [](RunSettings& s, const WordContext& w) { return setPath(s.error, w.path()); },
+     kExpectedPath},
+    {"nodial",
+     [](RunSettings& s, const WordContext&) {
+       s.scan.dial = false;
+       return true;
+     }},
+    {"dial",
+     [](RunSettings& s, const WordContext&) {
+       s.scan.dial = true;
+       return true;
+     }},
     {"cgi",
      [](RunSettings& s, const WordContext&) {
        s.report.format = ReportFormat::kHtml;
        s.report.cgi = true;
        return true;
      }},
-    {"html", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kHtml; return true; }},
-    {"text", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kText; return true; }},
-    {"csv", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kCsv; return true; }},
-    {"json", [](RunSettings& s, const WordContext&) { s.report.format = ReportFormat::kJson; return true; }},
-    {"http", [](RunSettings& s, const WordContext&) { s.scan.http = true; return true; }},
-    {"mail", [](RunSettings& s, const WordContext&) { s.scan.mail = true; return true; }},
-    {"fast", [](RunSettings& s, const WordContext&) { s.scan.scanMode = ScanMode::kFast; return true; }},
-    {"ini", [](RunSettings& s, const WordContext& w) { s.ini = w.path(); return true; }},
-    {"outdir", [](RunSettings& s, const WordContext& w) { s.report.outdir = w.path(); return true; }},
-    {"begin", [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.begin, s, w); },
-     kExpectedDateTime},
-    {"end", [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.end, s, w); },
-     kExpectedDateTime},
-    {"today",
-     [](RunSettings& s, const WordContext& w) {
-       return setPeriod(s, w.today.date, w.today.date + 1);
+    {"html",
+     [](RunSettings& s, const WordContext&) {
+       s.report.format = ReportFormat::kHtml;
+       return true;
      }},
+    {"text",
+     [](RunSettings& s, const WordContext&) {
+       s.report.format = ReportFormat::kText;
+       return true;
+     }},
+    {"csv",
+     [](RunSettings& s, const WordContext&) {
+       s.report.format = ReportFormat::kCsv;
+       return true;
+     }},
+    {"json",
+     [](RunSettings& s, const WordContext&) {
+       s.report.format = ReportFormat::kJson;
+       return true;
+     }},
+    {"http",
+     [](RunSettings& s, const WordContext&) {
+       s.scan.http = true;
+       return true;
+     }},
+    {"mail",
+     [](RunSettings& s, const WordContext&) {
+       s.scan.mail = true;
+       return true;
+     }},
+    {"fast",
+     [](RunSettings& s, const WordContext&) {
+       s.scan.scanMode = ScanMode::kFast;
+       return true;
+     }},
+    {"ini",
+     [](RunSettings& s, const WordContext& w) {
+       s.ini = w.path();
+       return true;
+     }},
+    {"outdir",
+     [](RunSettings& s, const WordContext& w) { return setPath(s.report.outdir, w.path(), true); },
+     kExpectedFolder},
+    {"begin",
+     [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.begin, s, w); },
+     kExpectedDateTime},
+    {"end",
+     [](RunSettings& s, const WordContext& w) { return setDateTime(s.scan.period.end, s, w); },
+     kExpectedDateTime},
+    {"today", [](RunSettings& s,
+                 const WordContext& w) { return setPeriod(s, w.today.date, w.today.date + 1); }},
     {"week",
      [](RunSettings& s, const WordContext& w) {
        return setPeriod(s, w.today.date - (w.today.dayOfWeek - 1), w.today.date);

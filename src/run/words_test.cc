@@ -132,6 +132,46 @@ TEST(WordsTest, PeriodWords) {
   }
 }
 
+// A path is never cut: a cut path names another file (the folder's pages
+// would land beside it, under prefixed names).
+TEST(WordsTest, PathsLongerThanTheirFieldAreRefused) {
+  const std::string dir = "/" + std::string(252, 'd');  // 253 characters
+  struct Case {
+    std::string word;
+    const char* expected;  // null: taken whole
+  };
+  const char* kPath = "expected a path of at most 254 characters";
+  const char* kFolder = "expected a folder of at most 255 characters, its final separator included";
+  const Case kCases[] = {
+      {"httplog=" + dir + "x", nullptr}, {"diallog=" + dir + "xy", kPath},
+      {"maillog=" + dir + "xy", kPath},  {"error=" + dir + "x", nullptr},
+      {"error=" + dir + "xy", kPath},    {"outdir=" + dir + "x/", nullptr},
+      {"outdir=" + dir + "x", nullptr},  // the separator the run adds fits
+      {"outdir=" + dir + "xy", kFolder}, {"outdir=" + dir + "xy/", kFolder},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.word.substr(0, 8) + std::to_string(c.word.size()));
+    RunSettings s = defaults();
+    std::string out;
+    const WordsResult r = applyWords(1, std::vector<std::string>{c.word}, kMonday, s, out);
+    const std::string value = c.word.substr(c.word.find('=') + 1);
+    const std::string taken = c.word.starts_with("outdir")    ? std::string(s.report.outdir.view())
+                              : c.word.starts_with("error")   ? std::string(s.error.view())
+                              : c.word.starts_with("httplog") ? std::string(s.httplog.view())
+                              : c.word.starts_with("diallog") ? std::string(s.diallog.view())
+                                                              : std::string(s.maillog.view());
+    if (c.expected == nullptr) {
+      EXPECT_EQ(WordsOutcome::kProceed, r.outcome);
+      EXPECT_EQ(value, taken);
+    } else {
+      EXPECT_EQ(WordsOutcome::kInvalid, r.outcome);
+      EXPECT_STREQ(c.expected, r.expected);
+      EXPECT_EQ(c.word, r.badWord);
+      EXPECT_EQ("", taken);
+    }
+  }
+}
+
 TEST(WordsTest, BadPeriodValueStopsAtItsWord) {
   for (const char* bad : {"Begin=31.02.2000", "end=", "end", "days=x", "days=1.5", "DAYS"}) {
     SCOPED_TRACE(bad);

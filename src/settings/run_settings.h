@@ -18,6 +18,7 @@
 
 #include "base/date_time.h"
 #include "base/fixed_text.h"
+#include "platform/paths.h"
 #include "stats/sort_order.h"
 
 namespace ornix {
@@ -116,6 +117,16 @@ struct RunSettings {
   ReportSettings report;
   bool runSwitch = true;  // cleared by the usage text: nothing more runs
 };
+
+// Whether `path` fits `field` whole; a folder's path (`folder`) with the
+// separator that the run adds where it lacks one, since the pages' names
+// are appended to it. A path longer than its field is refused, not cut: a
+// cut path names another file.
+template <std::size_t N>
+bool pathFits(const FixedText<N>&, std::string_view path, bool folder = false) {
+  const bool addsSeparator = folder && !path.empty() && !isPathSeparator(path.back());
+  return path.size() + (addsSeparator ? 1 : 0) <= FixedText<N>::kCapacity;
+}
 
 // The built-in values, with `currentYear` for the date conversions.
 inline RunSettings builtInSettings(int currentYear) {

@@ -40,6 +40,19 @@ void readText(const IniFile& ini, std::string_view section, std::string_view key
   field = ini.readString(section, key, fallback);
 }
 
+// A path of the file into `field`, or its default where it is too long for
+// the field (pathFits), the value refused.
+template <std::size_t N>
+void setPath(std::string_view key, const std::string& path, std::string_view fallback, bool folder,
+             FixedText<N>& field, std::vector<RefusedValue>& refused) {
+  if (pathFits(field, path, folder)) {
+    field = path;
+    return;
+  }
+  refused.push_back(RefusedValue{std::string(key), path, FixedText<N>::kCapacity});
+  field = fallback;
+}
+
 double defaultDateTime(int year, int month, int day) {
   return encodeDateTime(year, month, day, 0, 0, 0, 0);
 }
@@ -82,12 +95,12 @@ void readGroupFiles(const IniFile& ini, const std::string& dir, const RunSetting
 // exactly, case included), kept for the warning; an empty value is none.
 void noteUnknownWord(std::string_view key, const std::string& value,
                      std::initializer_list<std::string_view> words,
-                     std::vector<IniEntry>& unrecognised) {
+                     std::vector<RefusedValue>& unrecognised) {
   if (value.empty()) return;
   for (std::string_view word : words) {
     if (value == word) return;
   }
-  unrecognised.push_back(IniEntry{std::string(key), value});
+  unrecognised.push_back(RefusedValue{std::string(key), value});
 }
 
 }  // namespace
@@ -98,15 +111,25 @@ std::string settingsDirectory(const std::string& programDir, std::string_view in
 
 // Each key's default, the value that holds when the file lacks the key,
 // stands beside the key here and nowhere else.
-std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& s) {
-  std::vector<IniEntry> unrecognised;
+std::vector<RefusedValue> applySettingsFile(const IniFile& ini, RunSettings& s) {
+  std::vector<RefusedValue> unrecognised;
   ScanSettings& scan = s.scan;
   ReportSettings& report = s.report;
   const std::string logDirectory = ini.readString("global", "LogDirectory", defaultLogDirectory());
-  s.httplog = logDirectory + ini.readString("global", "http", "http.log");
-  s.diallog = logDirectory + ini.readString("global", "dial", "dial.log");
-  s.maillog = logDirectory + ini.readString("global", "mail", "mail.log");
-  readText(ini, "global", "errors", "errors.log", s.error);
+  struct LogPath {
+    std::string_view key;
+    std::string_view fallback;
+    FixedText<255>& field;
+  };
+  for (const LogPath& log :
+       {LogPath{"http", "http.log", s.httplog}, LogPath{"dial", "dial.log", s.diallog},
+        LogPath{"mail", "mail.log", s.maillog}}) {
+    setPath(std::string(log.key) + " (after LogDirectory)",
+            logDirectory + ini.readString("global", log.key, log.fallback),
+            defaultLogDirectory() + std::string(log.fallback), false, log.field, unrecognised);
+  }
+  setPath("errors", ini.readString("global", "errors", "errors.log"), "errors.log", false, s.error,
+          unrecognised);
   readText(ini, "global", "ServerName", "Tavrin", report.ServerName);
   readText(ini, "global", "ServerURL", kDefaultServerUrl, report.ServerURL);
   scan.period.begin =
@@ -118,7 +141,8 @@ std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& s) {
   const std::string scanMode = ini.readString("global", "scanmode", "full");
   if (scanMode == "fast") scan.scanMode = ScanMode::kFast;
   noteUnknownWord("scanmode", scanMode, {"fast", "full"}, unrecognised);
-  readText(ini, "global", "outputDirectory", defaultOutputDirectory(), report.outdir);
+  setPath("outputDirectory", ini.readString("global", "outputDirectory", defaultOutputDirectory()),
+          defaultOutputDirectory(), true, report.outdir, unrecognised);
 
   // No count of bytes per kilobyte below 1 makes sense; such a value counts
   // as malformed.
@@ -182,9 +206,17 @@ LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings
     inputs.add(settings.pop3.str());
     return status;
   }
-  for (const IniEntry& value : applySettingsFile(ini, settings)) {
-    diagnostics.printf("Warning: %s: value \"%s\" of key %s not recognised, ignored\n",
-                       printable(path).c_str(), printable(value.value).c_str(), value.key.c_str());
+  for (const RefusedValue& value : applySettingsFile(ini, settings)) {
+    if (value.longest == 0) {
+      diagnostics.printf("Warning: %s: value \"%s\" of key %s not recognised, ignored\n",
+                         printable(path).c_str(), printable(value.value).c_str(),
+                         value.key.c_str());
+    } else {
+      diagnostics.printf(
+          "Warning: %s: path \"%s\" of key %s is longer than %d characters, ignored\n",
+          printable(path).c_str(), printable(value.value).c_str(), value.key.c_str(),
+          static_cast<int>(value.longest));
+    }
   }
   readGroupFiles(ini, dir, settings, store, mailAddressMap, inputs, diagnostics);
   settings.pop3 = settingsFilePath(dir, ini.readString("inifiles", "pop3", kDefaultPop3File));

@@ -25,15 +25,28 @@ namespace ornix {
 // when it holds a path separator, else `programDir` (which ends with one).
 std::string settingsDirectory(const std::string& programDir, std::string_view ini);
 
+// A value of the settings file that a key did not take, with the key's
+// name as the program knows it.
+struct RefusedValue {
+  std::string key;
+  std::string value;
+  // 0: none of the key's words; else the most characters the key's path
+  // may have, which the value passed.
+  size_t longest = 0;
+};
+
 // Applies the keys of [global], [report] and [html] of `ini` to `settings`,
 // each with its rule; an absent key applies its default. The switch keys only
 // move their switch one way (dial, mail, alias: only 1 sets 1; http: only 0
 // sets 0), the word keys (scanmode, format, sortOrder) act only on their
 // exact words, and the log paths are LogDirectory followed directly by the
-// log names. Texts longer than their field are cut to it. Returns the values
-// of the word keys that none of their words matched (not empty ones), with
-// the key's name as the program knows it (scanmode, format, sortOrder).
-std::vector<IniEntry> applySettingsFile(const IniFile& ini, RunSettings& settings);
+// log names. A path longer than its field (errors, outputDirectory with its
+// final separator, LogDirectory with a log's name) is refused, and the
+// key's default holds (for a log, both keys'): a path cut to its field would
+// name another file. Other texts longer than their field are cut to it.
+// Returns the values refused: the paths, and the values of the word keys
+// that none of their words matched (not empty ones).
+std::vector<RefusedValue> applySettingsFile(const IniFile& ini, RunSettings& settings);
 
 // Reads the settings file named by `settings.ini` (looked up as
 // settingsDirectory says) into `settings`, then the user and computer group

@@ -146,7 +146,7 @@ TEST(SettingsFileTest, NumberSwitchAndWordKeys) {
 
 TEST(SettingsFileTest, WordKeysTellTheValuesTheyDoNotTake) {
   RunSettings s = builtIn();
-  const std::vector<IniEntry> unrecognised = applySettingsFile(
+  const std::vector<RefusedValue> unrecognised = applySettingsFile(
       IniFile("[global]\nscanmode=Fast\n[report]\nformat=HTML\nsortOrder=Name\n"), s);
   ASSERT_EQ(3u, unrecognised.size());
   EXPECT_EQ("scanmode", unrecognised[0].key);
@@ -161,6 +161,49 @@ TEST(SettingsFileTest, WordKeysTellTheValuesTheyDoNotTake) {
                            "[report]\nformat=html\nsortOrder=traffic", "[report]\nformat=\n"}) {
     SCOPED_TRACE(text);
     EXPECT_TRUE(applySettingsFile(IniFile(text), s).empty());
+  }
+}
+
+// A path too long for its field is refused, the key's default holding: a
+// path cut to its field would name another file.
+TEST(SettingsFileTest, PathsLongerThanTheirFieldAreRefused) {
+  const RunSettings defaults = afterFile("");
+  const std::string dir = "/" + std::string(250, 'd') + "/";  // 252 characters
+  struct Case {
+    std::string text;
+    std::string key;  // "": taken
+    std::string_view (*field)(const RunSettings&);
+    std::string path;  // the path the file gives
+  };
+  const auto http = [](const RunSettings& s) { return s.httplog.view(); };
+  const auto errors = [](const RunSettings& s) { return s.error.view(); };
+  const auto outdir = [](const RunSettings& s) { return s.report.outdir.view(); };
+  const Case kCases[] = {
+      {"[global]\nLogDirectory=" + dir + "\nhttp=ab\ndial=ab\nmail=ab\n", "", http, dir + "ab"},
+      {"[global]\nLogDirectory=" + dir + "\nhttp=abc\ndial=ab\nmail=ab\n",
+       "http (after LogDirectory)", http, dir + "abc"},
+      {"[global]\nerrors=" + dir + "ab\n", "", errors, dir + "ab"},
+      {"[global]\nerrors=" + dir + "abc\n", "errors", errors, dir + "abc"},
+      // Room for the separator the run adds.
+      {"[global]\noutputDirectory=" + dir + "ab\n", "", outdir, dir + "ab"},
+      {"[global]\noutputDirectory=" + dir + "abc\n", "outputDirectory", outdir, dir + "abc"},
+      {"[global]\noutputDirectory=" + dir + "ab/\n", "", outdir, dir + "ab/"},
+      {"[global]\noutputDirectory=" + dir + "abc/\n", "outputDirectory", outdir, dir + "abc/"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.key + " " + std::to_string(c.path.size()));
+    RunSettings s = builtIn();
+    const std::vector<RefusedValue> refused = applySettingsFile(IniFile(c.text), s);
+    if (c.key.empty()) {
+      EXPECT_TRUE(refused.empty());
+      EXPECT_EQ(c.path, c.field(s));
+    } else {
+      ASSERT_EQ(1u, refused.size());
+      EXPECT_EQ(c.key, refused[0].key);
+      EXPECT_EQ(c.path, refused[0].value);
+      EXPECT_EQ(c.field == outdir ? 255u : 254u, refused[0].longest);
+      EXPECT_EQ(c.field(defaults), c.field(s));
+    }
   }
 }
 
@@ -183,28 +226,29 @@ TEST(SettingsFileTest, TextKeys) {
       {"[global]\nLogDirectory=./\ndial=d.log", diallog, "./d.log"},
       {"[global]\nLogDirectory=./\nmail=m.log", maillog, "./m.log"},
       {"[global]\nLogDirectory=\nhttp=h.log", httplog, "h.log"},
+      // Too long for the field whole: refused, not cut.
       {"[global]\nLogDirectory=" + std::string(250, 'd') + "/", httplog,
-       std::string(250, 'd') + "/htt"},
+       std::string(afterFile("").httplog.view())},
       {"[global]\nLogDirectory=/var/log/\nerrors=e.log", error, "e.log"},
       {"[report]\nlogin=Admin", login, "Admin"},
       {"[report]\nlogin=" + std::string(70, 'a'), login, std::string(63, 'a')},
       {"[report]\nip=10.0.0.11", ip, "10.0.0.11"},
-      {"[global]\noutputDirectory=out/", [](const RunSettings& s) { return s.report.outdir.view(); },
-       "out/"},
+      {"[global]\noutputDirectory=out/",
+       [](const RunSettings& s) { return s.report.outdir.view(); }, "out/"},
       {"[global]\nServerName=Gate", [](const RunSettings& s) { return s.report.ServerName.view(); },
        "Gate"},
-      {"[global]\nServerURL=http://gate/", [](const RunSettings& s) { return s.report.ServerURL.view(); },
-       "http://gate/"},
+      {"[global]\nServerURL=http://gate/",
+       [](const RunSettings& s) { return s.report.ServerURL.view(); }, "http://gate/"},
       {"[html]\npagecolor=white", [](const RunSettings& s) { return s.report.pagecolor.view(); },
        "white"},
       {"[html]\ntextcolor=#123456", [](const RunSettings& s) { return s.report.textcolor.view(); },
        "#123456"},
-      {"[html]\nheadercolor=#EEEEEE", [](const RunSettings& s) { return s.report.headercolor.view(); },
-       "#EEEEEE"},
+      {"[html]\nheadercolor=#EEEEEE",
+       [](const RunSettings& s) { return s.report.headercolor.view(); }, "#EEEEEE"},
       {"[html]\ntablecolor=\"#ABCDEF0123456789\"",
        [](const RunSettings& s) { return s.report.tablecolor.view(); }, "#ABCDEF01234567"},
-      {"[html]\ntabletextcolor=red", [](const RunSettings& s) { return s.report.tabletextcolor.view(); },
-       "red"},
+      {"[html]\ntabletextcolor=red",
+       [](const RunSettings& s) { return s.report.tabletextcolor.view(); }, "red"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
