@@ -1,5 +1,6 @@
 #include "base/error_log.h"
 
+#include <cerrno>
 #include <cstdarg>
 
 #include "base/ascii.h"
@@ -43,13 +44,19 @@ void ErrorLog::write(std::string_view entries) {
   out_.write(copy);
 }
 
-void ErrorLog::close() {
-  if (file_ == nullptr) return;
+int ErrorLog::close() {
+  if (file_ == nullptr) return 0;
   out_.flush();
-  if (owned_) std::fclose(file_);
+  int error = out_.writeError();
+  if (owned_) {
+    errno = 0;
+    if (std::fclose(file_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  }
+  const bool owned = owned_;
   out_.detach();
   file_ = nullptr;
   owned_ = false;
+  return owned ? error : 0;
 }
 
 }  // namespace ornix

@@ -42,8 +42,10 @@ class ErrorLog {
   const std::string& text() const { return out_.text(); }
 
   // Flushes the pending entries to the file (if any) and closes an owned
-  // file. Nothing is written after it.
-  void close();
+  // file. Nothing is written after it. Returns the errno of the first write
+  // or close that kept an owned file from receiving every entry (a full
+  // disk, a file size limit), 0 when none did or the file is not owned.
+  int close();
 
  private:
   std::FILE* file_ = nullptr;

@@ -52,6 +52,12 @@ FileKind fileKindOf(const std::string& path);
 // as the bytes stand (binary: the CSV report's CR LF, on Windows too).
 enum class FileMode { kText, kBinary };
 
+// Creates or empties the file `path` for writing text, as std::fopen(path,
+// "w") does, but without waiting on a FIFO that no one reads (POSIX: the
+// open fails with ENXIO rather than holding the run for ever). Returns
+// nullptr with errno set where it cannot. The caller closes the file.
+std::FILE* createOrEmptyFile(const std::string& path);
+
 // Creates the file `path` for writing as std::fopen(path, "w") would (or
 // "wb" in binary mode), but only where nothing stands there yet. Returns
 // nullptr with errno set where it cannot: EEXIST when something exists

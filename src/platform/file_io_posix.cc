@@ -74,6 +74,20 @@ std::string openFileName(int fd) { return "/proc/self/fd/" + std::to_string(fd);
 
 }  // namespace
 
+std::FILE* createOrEmptyFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  // Writes wait as usual: only the open was not to.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return nullptr;
+  }
+  return writingStream(fd);
+}
+
 std::FILE* createNewFile(const std::string& path,
                          FileMode /*mode: POSIX writes bytes as they stand*/) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

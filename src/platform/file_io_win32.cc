@@ -73,6 +73,8 @@ FileKind fileKindOf(const std::string& path) {
   return regular ? FileKind::kRegular : FileKind::kOther;
 }
 
+std::FILE* createOrEmptyFile(const std::string& path) { return std::fopen(path.c_str(), "wt"); }
+
 std::FILE* createNewFile(const std::string& path, FileMode mode) {
   const bool binary = mode == FileMode::kBinary;
   const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | (binary ? _O_BINARY : _O_TEXT),

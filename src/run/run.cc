@@ -60,7 +60,7 @@ std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, const InputF
                        printable(settings.error.view()).c_str());
     return std::make_unique<ErrorLog>(env.err, false, true);
   }
-  std::FILE* file = std::fopen(settings.error.c_str(), "wt");
+  std::FILE* file = createOrEmptyFile(settings.error.str());
   if (file == nullptr) {
     diagnostics.printf("Warning: cannot create error log %s: %s\n", printable(settings.error.view()).c_str(),
                        std::strerror(errno));
@@ -219,7 +219,12 @@ int runMain(std::span<const std::string> words, const Environment& env) {
       status = kExitFailure;
     }
   }
-  errors->close();
+  // Error lines lost are a failure as a report cut short is.
+  if (const int error = errors->close(); error != 0) {
+    diagnostics.printf("Error: cannot write error log %s: %s\n",
+                       printable(settings.error.view()).c_str(), std::strerror(error));
+    status = kExitFailure;
+  }
   return status;
 }
 

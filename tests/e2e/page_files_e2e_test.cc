@@ -2,6 +2,7 @@
 // its file whole or not at all, past a file size limit, under readers, and
 // with two runs at once on one output folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -113,6 +114,31 @@ TEST(PageFilesE2eTest, APageBeyondTheFileSizeLimitLeavesTheOldPageWhole) {
   EXPECT_EQ(readFile(dir.file("fresh.log")), readFile(dir.file("limited.log")));
   EXPECT_NE(std::string::npos,
             readFile(dir.file("limited.log")).find("[32/May/2015:10:00:00 +0200]"));
+}
+
+// The error log's lines lost (a full disk) fail the run as a page cut short
+// does; a FIFO that no one reads standing at its name is refused rather than
+// waited on for ever, the lines going to standard error.
+TEST(PageFilesE2eTest, AnErrorLogThatCannotTakeItsLinesIsNamed) {
+  if (targetIsWindows()) GTEST_SKIP() << "a full device and a FIFO are POSIX ones";
+  TempFolder dir;
+  writeOffice(dir, 3, 3);
+  const std::string fifo = dir.file("fifo.log");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const auto words = [&](const std::string& errors) {
+    return std::vector<std::string>{"ini=" + dir.file("ornix.ini"), "outdir=" + dir.file("out/"),
+                                    "error=" + errors};
+  };
+  RunResult r = runOrnix(words("/dev/full"), dir.path());
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Error: cannot write error log /dev/full: No space left on device\n", r.err);
+  EXPECT_TRUE(isWholePage(readFile(dir.file("out/report.htm"))));
+
+  r = runOrnix(words(fifo), dir.path());
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(
+      0u, r.err.find("Warning: cannot create error log " + fifo + ": No such device or address\n"));
+  EXPECT_NE(std::string::npos, r.err.find("[32/May/2015:10:00:00 +0200]"));  // the lines, here
 }
 
 // The CSV report goes to its files the same way: past the limit the old
