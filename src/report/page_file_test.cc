@@ -83,6 +83,7 @@ TEST(PageFileTest, APageTakesOnlyTheOldPagesOwnPermissions) {
   ASSERT_EQ(0, lstat(dir.file("link.htm").c_str(), &link));
   EXPECT_TRUE(S_ISREG(link.st_mode));
 }
+
 TEST(PageFileTest, APageThatCannotBeWrittenLeavesWhatStoodThere) {
   TempFolder dir;
   dir.write("input.log", "a log\n");
