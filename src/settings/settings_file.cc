@@ -112,7 +112,7 @@ std::string settingsDirectory(const std::string& programDir, std::string_view in
 // Each key's default, the value that holds when the file lacks the key,
 // stands beside the key here and nowhere else.
 std::vector<RefusedValue> applySettingsFile(const IniFile& ini, RunSettings& s) {
-  std::vector<RefusedValue> unrecognised;
+  std::vector<RefusedValue> refused;
   ScanSettings& scan = s.scan;
   ReportSettings& report = s.report;
   const std::string logDirectory = ini.readString("global", "LogDirectory", defaultLogDirectory());
@@ -126,10 +126,10 @@ std::vector<RefusedValue> applySettingsFile(const IniFile& ini, RunSettings& s) 
         LogPath{"mail", "mail.log", s.maillog}}) {
     setPath(std::string(log.key) + " (after LogDirectory)",
             logDirectory + ini.readString("global", log.key, log.fallback),
-            defaultLogDirectory() + std::string(log.fallback), false, log.field, unrecognised);
+            defaultLogDirectory() + std::string(log.fallback), false, log.field, refused);
   }
   setPath("errors", ini.readString("global", "errors", "errors.log"), "errors.log", false, s.error,
-          unrecognised);
+          refused);
   readText(ini, "global", "ServerName", "Tavrin", report.ServerName);
   readText(ini, "global", "ServerURL", kDefaultServerUrl, report.ServerURL);
   scan.period.begin =
@@ -140,9 +140,9 @@ std::vector<RefusedValue> applySettingsFile(const IniFile& ini, RunSettings& s) 
   readText(ini, "report", "ip", "", scan.ip);
   const std::string scanMode = ini.readString("global", "scanmode", "full");
   if (scanMode == "fast") scan.scanMode = ScanMode::kFast;
-  noteUnknownWord("scanmode", scanMode, {"fast", "full"}, unrecognised);
+  noteUnknownWord("scanmode", scanMode, {"fast", "full"}, refused);
   setPath("outputDirectory", ini.readString("global", "outputDirectory", defaultOutputDirectory()),
-          defaultOutputDirectory(), true, report.outdir, unrecognised);
+          defaultOutputDirectory(), true, report.outdir, refused);
 
   // No count of bytes per kilobyte below 1 makes sense; such a value counts
   // as malformed.
@@ -160,7 +160,7 @@ std::vector<RefusedValue> applySettingsFile(const IniFile& ini, RunSettings& s) 
   }
   if (format == "csv") report.format = ReportFormat::kCsv;
   if (format == "json") report.format = ReportFormat::kJson;
-  noteUnknownWord("format", format, {"text", "html", "cgi", "csv", "json"}, unrecognised);
+  noteUnknownWord("format", format, {"text", "html", "cgi", "csv", "json"}, refused);
   // These keys can only switch their setting one way; any other value leaves
   // what the built-in values or the first pass over the words made of it.
   if (ini.readInteger("report", "alias", 0) == 1) report.alias = true;
@@ -172,7 +172,7 @@ std::vector<RefusedValue> applySettingsFile(const IniFile& ini, RunSettings& s) 
   if (sortOrder == "none") report.sortOrder = SortOrder::kNone;
   if (sortOrder == "traffic") report.sortOrder = SortOrder::kTraffic;
   if (sortOrder == "name") report.sortOrder = SortOrder::kName;
-  noteUnknownWord("sortOrder", sortOrder, {"none", "traffic", "name"}, unrecognised);
+  noteUnknownWord("sortOrder", sortOrder, {"none", "traffic", "name"}, refused);
   scan.url = ini.readInteger("report", "url", 1) == 1;
   // No count of threads below 0 makes sense (0: one per core).
   const int32_t threads = ini.readInteger("report", "threads", 0);
@@ -184,7 +184,7 @@ std::vector<RefusedValue> applySettingsFile(const IniFile& ini, RunSettings& s) 
   readText(ini, "html", "headercolor", "#CCCCCC", report.headercolor);
   readText(ini, "html", "tablecolor", "#FFFFFF", report.tablecolor);
   readText(ini, "html", "tabletextcolor", "#000000", report.tabletextcolor);
-  return unrecognised;
+  return refused;
 }
 
 LoadStatus readSettingsFile(const std::string& programDir, RunSettings& settings,
