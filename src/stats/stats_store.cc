@@ -294,6 +294,9 @@ ClientStat* StatsStore::Impl::link(ClientStat& client, ClientList list, bool exi
         client.alias.clear();
         members.push_back(&client);
         groups.firstSlot.add(key.view(), slot);
+        // A member the walk did not fold is folded by the next walk that
+        // passes it, as every member examined is.
+        if (!link.nameFolded) groups.folded = slot;
       }
     }
     if (link.nameFolded) foldInPlace(client.name.data(), client.name.size());

@@ -139,6 +139,23 @@ TEST(StatsStoreGroupsTest, AClientIsFoldedOnceTheWalkExaminesAnyMember) {
   EXPECT_EQ(1u, store.userGroups()[0]->members.size());
 }
 
+// The first client, which no walk before it could compare with a member,
+// is a member itself for the next client's walk, which folds it.
+TEST(StatsStoreGroupsTest, TheFirstClientOfGroupsWithoutMembersIsFoldedByTheNextWalk) {
+  StatsStore store;
+  LogEntry entry;
+  ErrorLog errors;
+  store.addGroup(ClientList::kUsers, "Empty");
+  store.addGroup(ClientList::kUsers, "All");
+  store.newrec("A@S", ClientList::kUsers, entry, false, errors);  // counted once
+  store.newrec("B@S", ClientList::kUsers, entry, false, errors);
+  store.newrec("C@S", ClientList::kUsers, entry, false, errors);
+  ASSERT_EQ(3u, store.users().size());
+  EXPECT_EQ("a@s", store.users()[0].name.view());
+  EXPECT_EQ("b@s", store.users()[1].name.view());
+  EXPECT_EQ("c@s", store.users()[2].name.view());
+}
+
 TEST_F(StatsStoreTest, ComputersUseTheComputerGroups) {
   entry_.clearAmounts();
   entry_.received = 9;
