@@ -120,8 +120,12 @@ void appendCsvText(std::string& out, std::string_view text) {
       break;
     }
   }
-  const bool formula = !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' ||
-                                         text[0] == '@' || text[0] == '\t' || text[0] == '\r');
+  // A text that begins with an apostrophe takes one as well, so that
+  // dropping the first apostrophe of a field that begins with one always
+  // gives the text back ("'=1" and "=1" stay apart).
+  const bool formula =
+      !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' ||
+                        text[0] == '\t' || text[0] == '\r' || text[0] == '\'');
   if (quoted) out += '"';
   if (formula) out += '\'';
   for (char c : text) {

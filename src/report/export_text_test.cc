@@ -89,7 +89,9 @@ TEST(ExportTextTest, CsvTextFields) {
       {"@SUM(A1)", "'@SUM(A1)"},
       {"\tx", "\"'\tx\""},
       {"\rx", "\"'\rx\""},
-      {"a=b", "a=b"},  // only the first character counts
+      {"'=1", "''=1"},  // apart from "=1": one apostrophe off gives either back
+      {"'", "''"},
+      {"a=b", "a=b"},            // only the first character counts
       {"\xff\xfe", "\xff\xfe"},  // bytes as they stand
   };
   for (const Case& c : kCases) {

@@ -37,10 +37,10 @@ def number(text):
 
 
 def undo_formula_guard(text):
-    """The text a CSV field stands for: the apostrophe before =, +, -, @, tab, CR dropped."""
-    if len(text) >= 2 and text[0] == "'" and text[1] in "=+-@\t\r":
+    """The text a CSV field stands for: the apostrophe before =, +, -, @, tab, CR or ' dropped."""
+    if len(text) >= 2 and text[0] == "'" and text[1] in "=+-@\t\r'":
         return text[1:]
-    check(not text or text[0] not in "=+-@\t\r", "a formula-like field without apostrophe: %r" % text)
+    check(not text or text[0] not in "=+-@\t\r'", "a formula-like field without apostrophe: %r" % text)
     return text
 
 
