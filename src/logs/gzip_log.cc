@@ -134,7 +134,7 @@ void GzipLog::produce() {
 }
 
 // Fills out_ after the bytes not handed out yet, and sets how far it may be
-// handed out: to the end once the data has ended cleanly; else to the last
+// handed out: to the end once the data has ended whole; else to the last
 // line break, so that the line after it is still here if damage follows
 // (a buffer without any line break goes out whole: one line that long is
 // cut into pieces all the same).
@@ -144,7 +144,11 @@ void GzipLog::refill() {
   outHead_ = 0;
   outTail_ = kept;
   while (outTail_ < kBuffer && !ended_) produce();
-  if (ended_ && damage_.empty()) {
+  // Damage inside a member cuts its data; damage past a member's end (bytes
+  // after the last member that are no gzip data) leaves the data whole, its
+  // last line too.
+  const bool cut = !damage_.empty() && member_ == Member::kInside;
+  if (ended_ && !cut) {
     outSafe_ = outTail_;
     return;
   }
@@ -153,9 +157,9 @@ void GzipLog::refill() {
   if (lastBreak != std::string_view::npos) {
     outSafe_ = lastBreak + 1;
   } else {
-    outSafe_ = damage_.empty() ? outTail_ : 0;
+    outSafe_ = cut ? 0 : outTail_;
   }
-  if (!damage_.empty()) outTail_ = outSafe_;  // the cut line is dropped
+  if (cut) outTail_ = outSafe_;  // the cut line is dropped
 }
 
 size_t GzipLog::readAt(int64_t offset, char* out, size_t count) {

@@ -77,7 +77,7 @@ TEST(GzipLogTest, WholeData) {
 }
 
 // Damage ends the data; the line that it cuts is left out, the lines before
-// it are read.
+// it are read. Bytes after a whole member cut nothing.
 TEST(GzipLogTest, DamagedData) {
   if (!buildReadsGzip()) GTEST_SKIP() << "built without a gzip library";
   const std::string whole = gzipStored(kLines);
@@ -100,6 +100,12 @@ TEST(GzipLogTest, DamagedData) {
       {"garbage after the member", whole + "junk", kLines, "trailing bytes that are not gzip data"},
       {"zeros, then garbage", whole + std::string(10, '\0') + "x", kLines,
        "trailing bytes that are not gzip data (at byte " + std::to_string(whole.size() + 10)},
+      // The member is whole: garbage after it cuts no line of it.
+      {"no line break at the end, then garbage", gzipStored("a\nlast") + "junk", "a\nlast",
+       "trailing bytes that are not gzip data"},
+      {"no line break at the end, then zeros and garbage",
+       gzipStored("a\nlast") + std::string(3, '\0') + "x", "a\nlast",
+       "trailing bytes that are not gzip data"},
       {"not gzip at all", kLines, "", "not in gzip format (at byte 0 of the compressed data)"},
       {"no bytes at all", "", "", "not in gzip format"},
       {"wrong checksum", badCrc, kLines, ""},
