@@ -68,6 +68,13 @@ void roundDigits(DecimalDigits& d, int decimals) {
 }  // namespace
 
 std::string groupedNumberByPrintf(long double value, int decimals, int width) {
+  // A sum past the extended range (byte counts near 1e4932) has no digits:
+  // it is written as printf writes it, as the exports do, not as a zero.
+  if (!std::isfinite(value)) {
+    std::string text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+    return text;
+  }
   DecimalDigits d = toDecimalDigits(std::fabs(value));
   roundDigits(d, decimals);
   auto digitAt = [&d](int index) { return index >= 0 && index < d.count ? d.digits[index] : '0'; };

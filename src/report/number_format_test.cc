@@ -86,6 +86,9 @@ TEST(NumberFormatTest, GroupedNumberRounding) {
       {1e17L, 0, 0, "100 000 000 000 000 000"},
       {1023, 0, 10, "     1 023"},
       {-0.0L, 2, 6, "  0.00"},
+      {__builtin_infl(), 0, 10, "       inf"},
+      {-__builtin_infl(), 3, 12, "        -inf"},
+      {__builtin_nanl(""), 0, 10, "       nan"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(static_cast<double>(c.value));
