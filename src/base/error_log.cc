@@ -47,16 +47,16 @@ void ErrorLog::write(std::string_view entries) {
 int ErrorLog::close() {
   if (file_ == nullptr) return 0;
   out_.flush();
-  int error = out_.writeError();
+  int error = 0;
   if (owned_) {
+    error = out_.writeError();
     errno = 0;
     if (std::fclose(file_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   }
-  const bool owned = owned_;
   out_.detach();
   file_ = nullptr;
   owned_ = false;
-  return owned ? error : 0;
+  return error;
 }
 
 }  // namespace ornix
