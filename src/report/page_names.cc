@@ -8,11 +8,16 @@ namespace ornix {
 void PageNames::claim(const ClientStat& record) {
   if (names_.contains(&record)) return;
   const std::string cleaned = detailPageFileName(record.name.view());
-  std::string name = cleaned;
-  const std::string_view stem = std::string_view(cleaned).substr(0, cleaned.size() - 4);  // ".htm"
-  for (int n = 2; !taken_.insert(foldedText(name)).second; ++n) {
-    name = std::string(stem) + "~" + std::to_string(n) + ".htm";
+  if (taken_.insert(foldedText(cleaned)).second) {
+    names_.emplace(&record, cleaned);
+    return;
   }
+  const std::string stem = cleaned.substr(0, cleaned.size() - 4);  // ".htm"
+  int& n = nextCount_.try_emplace(foldedText(stem), 2).first->second;
+  std::string name;
+  do {
+    name = stem + "~" + std::to_string(n++) + ".htm";
+  } while (!taken_.insert(foldedText(name)).second);
   names_.emplace(&record, std::move(name));
 }
 

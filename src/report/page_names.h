@@ -36,6 +36,11 @@ class PageNames {
  private:
   std::unordered_map<const ClientStat*, std::string> names_;
   std::unordered_set<std::string> taken_;  // ASCII-folded file names
+  // For each ASCII-folded stem that has been counted on, the number below
+  // which every NAME~N.htm is taken: names are never given back, so the
+  // next count starts there (a log can bring tens of thousands of names
+  // that clean to one, and counting each from 2 took minutes).
+  std::unordered_map<std::string, int> nextCount_;
 };
 
 }  // namespace ornix

@@ -24,6 +24,8 @@ TEST(PageNamesTest, EveryRecordGetsAFileOfItsOwn) {
       {{"con", "_con", "CON"}, {"_con.htm", "_con~2.htm", "_CON~3.htm"}},
       {{"Anna", "anna"}, {"Anna.htm", "anna~2.htm"}},  // file names ignore case on Windows
       {{"x~2", "x", "x"}, {"x~2.htm", "x.htm", "x~3.htm"}},
+      {{"x", "x", "x~3", "x", "x~2"}, {"x.htm", "x~2.htm", "x~3.htm", "x~4.htm", "x~2~2.htm"}},
+      {{"A", "a", "A", "b", "B"}, {"A.htm", "a~2.htm", "A~3.htm", "b.htm", "B~2.htm"}},
       {{"", "_"}, {"_.htm", "_~2.htm"}},
   };
   for (const Case& c : kCases) {
