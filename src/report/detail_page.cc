@@ -225,7 +225,8 @@ bool writePage(const ClientStat& record, std::string_view label, const HtmlRepor
   }
   parts.chart.clear();
   writeRecordChart(parts.chart, context, record, label);
-  PageFile file(context.report.outdir.str() + context.pageFileName(record));
+  PageFile file(context.report.outdir.str() + context.pageFileName(record), FileMode::kText,
+                context.interrupts);
   if (!file.create(context.inputs, diagnostics, folder)) return false;
   // The page goes to its file in blocks as its rows are made: a group's
   // page of many thousand sites is megabytes, which no buffer holds whole.

@@ -13,14 +13,14 @@ namespace {
 // Like the pages, never torn: a spreadsheet or a script that reads the
 // report while the next run writes it reads the old one or the new one.
 bool writeFile(const std::string& path, const std::string& text, const InputFiles* inputs,
-               Diagnostics& diagnostics) {
-  return writePageFile(path, text, inputs, diagnostics, FileMode::kBinary);
+               InterruptWatch* interrupts, Diagnostics& diagnostics) {
+  return writePageFile(path, text, inputs, diagnostics, FileMode::kBinary, interrupts);
 }
 
 }  // namespace
 
 bool writeExportReport(const ExportContext& context, OutBuffer& out, Diagnostics& diagnostics,
-                       bool files, const InputFiles* inputs) {
+                       bool files, const InputFiles* inputs, InterruptWatch* interrupts) {
   const bool csv = context.report.format == ReportFormat::kCsv;
   std::string text;
   if (csv) {
@@ -34,11 +34,12 @@ bool writeExportReport(const ExportContext& context, OutBuffer& out, Diagnostics
   }
   if (!files) return false;
   const std::string folder = context.report.outdir.str();
-  bool written = writeFile(folder + (csv ? "report.csv" : "report.json"), text, inputs, diagnostics);
+  bool written = writeFile(folder + (csv ? "report.csv" : "report.json"), text, inputs, interrupts,
+                           diagnostics);
   if (csv) {
     text.clear();
     renderCsvSites(context, text);
-    written &= writeFile(folder + "report-sites.csv", text, inputs, diagnostics);
+    written &= writeFile(folder + "report-sites.csv", text, inputs, interrupts, diagnostics);
   }
   return written;
 }

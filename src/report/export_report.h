@@ -7,6 +7,7 @@
 
 #include "base/diagnostics.h"
 #include "base/out_buffer.h"
+#include "platform/interrupts.h"
 #include "report/export_model.h"
 #include "settings/input_files.h"
 
@@ -20,9 +21,11 @@ namespace ornix {
 // or that is one of `inputs` (when given), is reported as "Error: cannot
 // create PATH: REASON" on `diagnostics` and the result is false. Without
 // `files` (the output folder could not be made) no file is tried, and with
-// url 1 the result is false.
+// url 1 the result is false. With `interrupts`, the files' temporary files
+// are held there.
 bool writeExportReport(const ExportContext& context, OutBuffer& out, Diagnostics& diagnostics,
-                       bool files = true, const InputFiles* inputs = nullptr);
+                       bool files = true, const InputFiles* inputs = nullptr,
+                       InterruptWatch* interrupts = nullptr);
 
 }  // namespace ornix
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/out_buffer.h"
-
+#include "platform/interrupts.h"
 #include "report/html_escape.h"
 #include "report/page_names.h"
 #include "report/report_model.h"
@@ -26,6 +26,8 @@ struct HtmlReportContext {
   const PageNames* pages = nullptr;
   // The files the run reads, which no page may replace; null: none known.
   const InputFiles* inputs = nullptr;
+  // Where the pages' temporary files are held; null: nowhere.
+  InterruptWatch* interrupts = nullptr;
 
   // The file name of `record`'s detail page, as its row links to it.
   std::string pageFileName(const ClientStat& record) const {

@@ -168,10 +168,10 @@ bool writeHtmlDetailPages(const HtmlReportContext& context, Diagnostics& diagnos
 }
 
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
-                     const ReportModel& model, double now, OutBuffer& out,
-                     Diagnostics& diagnostics, bool pageFiles, const InputFiles* inputs) {
+                     const ReportModel& model, double now, OutBuffer& out, Diagnostics& diagnostics,
+                     bool pageFiles, const InputFiles* inputs, InterruptWatch* interrupts) {
   PageNames pages;
-  const HtmlReportContext context{scan, report, model, now, &pages, inputs};
+  const HtmlReportContext context{scan, report, model, now, &pages, inputs, interrupts};
   // Every page's name before the main page links to them.
   forEachDetailPage(context, [&](const ClientStat& record, std::string_view) { pages.claim(record); });
   bool mainPageWritten = true;
@@ -186,8 +186,8 @@ bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
     OutBuffer page;
     writeHtmlReportPage(page, context);
     // Where it fails, the detail pages are written all the same.
-    mainPageWritten =
-        writePageFile(report.outdir.str() + "report.htm", page.text(), inputs, diagnostics);
+    mainPageWritten = writePageFile(report.outdir.str() + "report.htm", page.text(), inputs,
+                                    diagnostics, FileMode::kText, interrupts);
   }
   if (scan.url && report.cgi) {
     diagnostics.printf(

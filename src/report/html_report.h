@@ -32,11 +32,11 @@ namespace ornix {
 // Without `pageFiles` (the output folder could not be made) no file is
 // tried: with url 0 the main page still goes to `out`, with url 1 nothing is
 // written. No page replaces a file of `inputs` (when given): each such page
-// is an error.
+// is an error. With `interrupts`, the pages' temporary files are held there.
 bool writeHtmlReport(const ScanSettings& scan, const ReportSettings& report,
-                     const ReportModel& model, double now, OutBuffer& out,
-                     Diagnostics& diagnostics, bool pageFiles = true,
-                     const InputFiles* inputs = nullptr);
+                     const ReportModel& model, double now, OutBuffer& out, Diagnostics& diagnostics,
+                     bool pageFiles = true, const InputFiles* inputs = nullptr,
+                     InterruptWatch* interrupts = nullptr);
 
 // Writes the main page to `out` (without the CGI header). Writes no detail
 // page.

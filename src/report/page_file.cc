@@ -48,7 +48,8 @@ bool nameTemporary(std::FILE* file, const std::string& path, std::string& name) 
 
 }  // namespace
 
-PageFile::PageFile(std::string path, FileMode mode) : path_(std::move(path)), mode_(mode) {}
+PageFile::PageFile(std::string path, FileMode mode, InterruptWatch* interrupts)
+    : path_(std::move(path)), mode_(mode), interrupts_(interrupts) {}
 
 PageFile::~PageFile() { discard(); }
 
@@ -56,7 +57,26 @@ void PageFile::discard() {
   if (file_ == nullptr) return;
   std::fclose(file_);  // an unnamed file goes with it
   file_ = nullptr;
-  if (!temporary_.empty()) std::remove(temporary_.c_str());
+  removeTemporary();
+}
+
+bool PageFile::makeTemporary(const std::function<bool()>& make) {
+  if (interrupts_ == nullptr) return make();
+  return interrupts_->makeHeld([this, &make](std::string& name) {
+    if (!make()) return false;
+    name = temporary_;
+    return true;
+  });
+}
+
+void PageFile::removeTemporary() {
+  if (temporary_.empty()) return;
+  std::remove(temporary_.c_str());
+  letGoOfTemporary();
+}
+
+void PageFile::letGoOfTemporary() {
+  if (interrupts_ != nullptr && !temporary_.empty()) interrupts_->letGo(temporary_);
 }
 
 PageFolder::PageFolder(const std::string& folder, size_t most) : folder_(folder) {
@@ -96,7 +116,12 @@ bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics,
   // create and a move (a folder takes them one at a time, whatever the
   // threads), and nothing left behind, whatever ends the run.
   if (lacked || fileKindOf(path_) == FileKind::kNone) file_ = createUnnamedFile(path_, mode_);
-  if (file_ == nullptr) file_ = createTemporary(path_, mode_, temporary_);
+  if (file_ == nullptr) {
+    makeTemporary([this] {
+      file_ = createTemporary(path_, mode_, temporary_);
+      return file_ != nullptr;
+    });
+  }
   if (file_ == nullptr) {
     diagnostics.printf("Error: cannot create %s: %s\n", printable(path_).c_str(),
                        std::strerror(errno));
@@ -126,7 +151,8 @@ bool PageFile::commit(int writeError, Diagnostics& diagnostics, OldPages* oldPag
                          std::strerror(error));
       return false;
     }
-    if (errno != EEXIST || !nameTemporary(file_, path_, temporary_)) {
+    if (errno != EEXIST ||
+        !makeTemporary([this] { return nameTemporary(file_, path_, temporary_); })) {
       error = errno;
       discard();
       diagnostics.printf("Error: cannot create %s: %s\n", printable(path_).c_str(),
@@ -140,7 +166,7 @@ bool PageFile::commit(int writeError, Diagnostics& diagnostics, OldPages* oldPag
   if (std::fclose(file_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   file_ = nullptr;
   if (error != 0) {
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    removeTemporary();
     diagnostics.printf("Error: cannot write %s: %s\n", printable(path_).c_str(),
                        std::strerror(error));
     return false;
@@ -149,17 +175,18 @@ bool PageFile::commit(int writeError, Diagnostics& diagnostics, OldPages* oldPag
   std::string reason;
   if (!replaceFile(temporary_, path_, reason)) {
     releaseHold(old);
-    std::remove(temporary_.c_str());
+    removeTemporary();
     diagnostics.printf("Error: cannot create %s: %s\n", printable(path_).c_str(), reason.c_str());
     return false;
   }
+  letGoOfTemporary();
   if (oldPages != nullptr) oldPages->release(old);
   return true;
 }
 
 bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
-                   Diagnostics& diagnostics, FileMode mode) {
-  PageFile page(path, mode);
+                   Diagnostics& diagnostics, FileMode mode, InterruptWatch* interrupts) {
+  PageFile page(path, mode, interrupts);
   if (!page.create(inputs, diagnostics)) return false;
   // The page is whole in memory: it goes in one call.
   errno = 0;

@@ -9,12 +9,14 @@
 #define ORNIX_REPORT_PAGE_FILE_H_
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "base/diagnostics.h"
 #include "platform/file_io.h"
+#include "platform/interrupts.h"
 #include "report/old_pages.h"
 #include "settings/input_files.h"
 
@@ -60,10 +62,13 @@ class PageFolder {
 //   or cannot take the place of `path`;
 // - "Error: cannot write PATH: REASON" where the text cannot be written in
 //   full.
-// PATH is always `path`, the page, not the temporary file.
+// PATH is always `path`, the page, not the temporary file. With
+// `interrupts`, the temporary file is held there while it has its name, so
+// that a run told to end leaves none.
 class PageFile {
  public:
-  explicit PageFile(std::string path, FileMode mode = FileMode::kText);
+  explicit PageFile(std::string path, FileMode mode = FileMode::kText,
+                    InterruptWatch* interrupts = nullptr);
   // A page not committed leaves no temporary file behind.
   ~PageFile();
   PageFile(const PageFile&) = delete;
@@ -86,9 +91,15 @@ class PageFile {
 
  private:
   void discard();
+  // Runs `make`, which gives temporary_ its file, under interrupts_.
+  bool makeTemporary(const std::function<bool()>& make);
+  // Removes the temporary file, or lets go of it once renamed.
+  void removeTemporary();
+  void letGoOfTemporary();
 
   const std::string path_;
   const FileMode mode_;
+  InterruptWatch* const interrupts_;
   std::string temporary_;
   std::FILE* file_ = nullptr;
 };
@@ -97,7 +108,8 @@ class PageFile {
 // write (in text or binary `mode`, createNewFile); the result is false,
 // with the PageFile's message, where it cannot.
 bool writePageFile(const std::string& path, std::string_view text, const InputFiles* inputs,
-                   Diagnostics& diagnostics, FileMode mode = FileMode::kText);
+                   Diagnostics& diagnostics, FileMode mode = FileMode::kText,
+                   InterruptWatch* interrupts = nullptr);
 
 }  // namespace ornix
 

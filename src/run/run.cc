@@ -202,9 +202,9 @@ int runMain(std::span<const std::string> words, const Environment& env) {
       }
       const bool written =
           exported ? writeExportReport(ExportContext{scan, settings.report, model, logs}, report,
-                                       diagnostics, folderMade, &run.inputs)
+                                       diagnostics, folderMade, &run.inputs, env.interrupts)
                    : writeHtmlReport(scan, settings.report, model, now, report, diagnostics,
-                                     folderMade, &run.inputs);
+                                     folderMade, &run.inputs, env.interrupts);
       if (!written) status = kExitFailure;
     } else if (exported) {
       writeExportReport(ExportContext{scan, settings.report, model, logs}, report, diagnostics);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/interrupts.h"
 #include "settings/input_files.h"
 #include "settings/mail_address_map.h"
 #include "settings/run_settings.h"
@@ -30,6 +31,9 @@ struct Environment {
   std::string programDir;  // where bare settings file names are looked up
   std::FILE* out;          // standard output
   std::FILE* err;          // standard error
+  // Where the report files' temporary files are held while they are made,
+  // so that a run told to end leaves none; null: nowhere.
+  InterruptWatch* interrupts = nullptr;
 };
 
 // The state of one run, passed piece by piece to the phases.

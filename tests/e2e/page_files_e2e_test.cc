@@ -1,6 +1,6 @@
 // Report pages that never tear, through the built program: a page reaches
-// its file whole or not at all, past a file size limit, under readers, and
-// with two runs at once on one output folder.
+// its file whole or not at all, past a file size limit, under readers, in a
+// run told to end, and with two runs at once on one output folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -210,6 +210,38 @@ TEST(PageFilesE2eTest, FewOpenFilesAllowedStillReplaceEveryPage) {
   run(dir.file("out/"), true, 16);
   run(dir.file("free/"), true, 0);
   EXPECT_EQ(filesOf(dir.file("free/")), filesOf(dir.file("out/")));
+}
+
+// A run told to end while it replaces its pages (SIGTERM: a web server
+// ending a CGI program that takes too long) leaves no temporary file beside
+// them, and every page whole: the old one or the new.
+TEST(PageFilesE2eTest, ARunToldToEndLeavesNoTemporaryFile) {
+  if (targetIsWindows()) GTEST_SKIP() << "signals are POSIX ones";
+  TempFolder dir;
+  writeOffice(dir, 20000, 0);
+  const std::string out = dir.file("out/");
+  ASSERT_EQ(0, runOrnix(runWords(dir, out, "first.log", false), dir.path()).status);
+  const size_t pages = filesOf(out).size();
+  // Ended as soon as a temporary file of its pages is seen.
+  const std::string script =
+      "\"$0\" \"$@\" & pid=$!\n"
+      "while kill -0 $pid 2>/dev/null; do\n"
+      "  if ls '" +
+      out +
+      "' | grep -q tmp-; then kill -TERM $pid; break; fi\n"
+      "done\n"
+      "wait $pid; echo $?\n";
+  std::vector<std::string> args = {"-c", script, ornixProgram()};
+  for (const std::string& word : runWords(dir, out, "second.log", true)) args.push_back(word);
+  const RunResult r = runProgram("/bin/sh", args, dir.path());
+  EXPECT_EQ("143\n", r.out) << "the run was to end by SIGTERM: " << r.err;
+  const std::map<std::string, std::string> after = filesOf(out);
+  EXPECT_EQ(pages, after.size());
+  for (const auto& [name, text] : after) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(std::string::npos, name.find(".tmp-"));
+    EXPECT_TRUE(isWholePage(text));
+  }
 }
 
 // Two runs at once on one output folder (a scheduler that overlaps them)
