@@ -3,6 +3,7 @@
 // of the bytes a full read would take.
 #include <algorithm>
 #include <span>
+#include <string_view>
 
 #include "logs/http_line.h"
 #include "logs/line_reader.h"
@@ -34,7 +35,11 @@ class CountedLog final : public LogSource, public ReadBudget {
 };
 
 // Reads the time of probe lines for the bound moves, on an entry of its own
-// so that the reader's entry keeps what the bisection left in it.
+// so that the reader's entry keeps what the bisection left in it. A line's
+// time is the one its reader counts it at: an HTTP line's as httpline reads
+// it, a dial or mail line's at its last "[" (so that a line with something
+// before its stamp, a byte order mark say, which the bisection cannot read,
+// is judged as the scan will count it).
 class LineTimes {
  public:
   LineTimes(StampLayout layout, int currentYear, int32_t urlLevel)
@@ -44,9 +49,14 @@ class LineTimes {
   bool timeOf(std::span<char> line, double& time) {
     if (line.empty()) return false;
     scratch_.line = line;
-    const bool ok = layout_ == StampLayout::kHttpLine
-                        ? httpline(scratch_, urlLevel_, currentYear_) == HttpLineResult::kOk
-                        : decodeTimestamp(line, 0, currentYear_, scratch_);
+    bool ok = false;
+    if (layout_ == StampLayout::kHttpLine) {
+      ok = httpline(scratch_, urlLevel_, currentYear_) == HttpLineResult::kOk;
+    } else {
+      const size_t bracket = std::string_view(line.data(), line.size()).rfind('[');
+      ok = bracket != std::string_view::npos &&
+           decodeTimestamp(line, bracket, currentYear_, scratch_);
+    }
     time = scratch_.time;
     return ok;
   }
@@ -88,20 +98,19 @@ class BoundMoves {
   bool spent() const { return log_.spent(); }
 
   // The start moved back over the lines before it that belong to the period
-  // (stamped at or after `begin`), lines without a readable time passed
-  // over: the earliest such line of the run of them that ends at `start`.
+  // (with a piece stamped at or after `begin`), lines without a readable
+  // time passed over: the earliest such line of the run of them that ends
+  // at `start`.
   int64_t moveStartBack(int64_t start, double begin) {
-    std::span<char> line;
     int64_t at = start;
     for (int walked = 0; walked < kWalkedLines; ++walked) {
       if (at <= 0 || spent()) return start;
       const int64_t previous = previousLineStart(at);
       if (previous >= at) return start;
-      at = previous;
-      reader_.seek(at);
-      if (!reader_.next(line)) return start;
       double time = 0;
-      if (!times_.timeOf(line, time)) continue;
+      const bool timed = lastTimeOf(previous, at, time);
+      at = previous;
+      if (!timed) continue;
       if (time < begin) return start;
       start = at;
     }
@@ -179,6 +188,24 @@ class BoundMoves {
       last = got == 2 && tail[0] == '\r' ? pos - 3 : pos - 2;
     }
     return last < 0 ? 0 : findLineStart(reader_, last);
+  }
+
+  // The time of the last piece with a readable time that starts in
+  // [from, limit), a line: a line longer than a piece is read as several,
+  // and the scan counts each at its own time (in a log in time order, its
+  // last is its latest).
+  bool lastTimeOf(int64_t from, int64_t limit, double& time) {
+    std::span<char> line;
+    bool timed = false;
+    reader_.seek(from);
+    while (reader_.position() < limit && !spent() && reader_.next(line)) {
+      double pieceTime = 0;
+      if (times_.timeOf(line, pieceTime)) {
+        time = pieceTime;
+        timed = true;
+      }
+    }
+    return timed;
   }
 
   // The first piece with a readable time that starts in [from, limit).

@@ -377,5 +377,56 @@ TEST(PositioningTest, BoundMovesShrinkWindowsOfAFewBytes) {
   }
 }
 
+// Lines the bisection cannot judge that the scan counts: a dial or mail
+// line with something before its stamp (a byte order mark, a blank), read
+// at its last "[" as the readers do, and an HTTP line longer than a piece
+// whose second piece, from its 2000th character, is a line of its own in
+// the period. The span takes in the line the period is, on every side.
+TEST(PositioningTest, TheSpanTakesInEveryLineTheScanCountsInThePeriod) {
+  // A line of 1,999 characters, the first piece of a longer one.
+  const std::string head = "10.0.0.12 - boris [05/Nov/2002:20:20:00 +0100] \"GET http://a/";
+  const std::string tail = " HTTP/1.0\" 200 10";
+  const std::string firstPiece = head + std::string(1999 - head.size() - tail.size(), 'p') + tail;
+  struct Case {
+    const char* name;
+    StampLayout layout;
+    std::vector<std::string> lines;
+    size_t target;  // the line of the period
+  };
+  const Case kCases[] = {
+      {"a byte order mark first",
+       StampLayout::kStampFirst,
+       {"\xEF\xBB\xBF[05/Nov/2002:20:30:00] A", "[05/Nov/2002:20:50:00] B"},
+       0},
+      {"a blank first, in the middle",
+       StampLayout::kStampFirst,
+       {"[05/Nov/2002:20:20:00] A", " [05/Nov/2002:20:30:00] B", "[05/Nov/2002:20:50:00] C"},
+       1},
+      {"the period in a line's second piece",
+       StampLayout::kHttpLine,
+       {firstPiece +
+            "10.0.0.13 - chen [05/Nov/2002:20:30:00 +0100] \"GET http://b/ HTTP/1.0\" 200 30",
+        "10.0.0.14 - dina [05/Nov/2002:20:50:00 +0100] \"GET http://c/ HTTP/1.0\" 200 50"},
+       0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    int64_t targetStart = 0;
+    int64_t targetEnd = 0;
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      if (i == c.target) targetStart = static_cast<int64_t>(bytes.size());
+      bytes += c.lines[i] + "\n";
+      if (i == c.target) targetEnd = static_cast<int64_t>(bytes.size());
+    }
+    MemorySearch search(bytes);
+    search.settings.period.begin = stamp(30);
+    search.settings.period.end = stamp(30);
+    const PeriodSpan span = findPeriodSpan(search.context(), c.layout);
+    EXPECT_LE(span.start, targetStart);
+    EXPECT_GE(span.end, targetEnd);
+  }
+}
+
 }  // namespace
 }  // namespace ornix
