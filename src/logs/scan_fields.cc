@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/ascii.h"
+#include "platform/number_chars.h"
 
 namespace ornix {
 
@@ -50,10 +51,10 @@ bool scanLongDouble(std::string_view& text, long double& value) {
   long double number = 0;
   std::from_chars_result read{rest.data(), std::errc::invalid_argument};
   if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') && !signAt(2)) {
-    read = std::from_chars(rest.data() + 2, end, number, std::chars_format::hex);
+    read = fromChars(rest.data() + 2, end, number, std::chars_format::hex);
   }
   // Without hexadecimal digits after it, "0x" reads as the number 0.
-  if (read.ec != std::errc{}) read = std::from_chars(rest.data(), end, number);
+  if (read.ec != std::errc{}) read = fromChars(rest.data(), end, number);
   if (read.ec != std::errc{} || !std::isfinite(number)) return false;
   value = negative ? -number : number;
   text = rest.substr(static_cast<size_t>(read.ptr - rest.data()));

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstring>
+#include <system_error>
 
 #include "platform/long_time.h"
+#include "platform/number_chars.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -21,6 +25,43 @@ TEST(PlatformTest, LongTimeInTheCLocale) { EXPECT_EQ("07:05:09", longTimeText(7,
 TEST(PlatformTest, TheCCollationComparesBytes) {
   ASSERT_NE(nullptr, std::setlocale(LC_COLLATE, "C"));
   EXPECT_TRUE(collationIsByteOrder());
+}
+
+// A long double read whole, on every system: digits beyond a double's, and
+// values beyond its range; out of the long double's range an error.
+TEST(PlatformTest, FromCharsReadsALongDoubleWhole) {
+  struct Case {
+    const char* text;
+    std::chars_format format;
+    std::errc error;
+    long double value;
+    size_t taken;
+  };
+  const Case kCases[] = {
+      {"0.1", std::chars_format::general, std::errc{}, 0.1L, 3},
+      {"1e309 bytes", std::chars_format::general, std::errc{}, 1e309L, 5},
+      {"1e-400", std::chars_format::general, std::errc{}, 1e-400L, 6},
+      {"18446744073709551617", std::chars_format::general, std::errc{}, 18446744073709551617.0L,
+       20},
+      {"1.2e5000", std::chars_format::general, std::errc::result_out_of_range, 0, 8},
+      {"1e-5000", std::chars_format::general, std::errc::result_out_of_range, 0, 7},
+      {"0x10", std::chars_format::general, std::errc{}, 0, 1},
+      {"1p-2", std::chars_format::hex, std::errc{}, 0.25L, 4},
+      {"ffffffffffffffff", std::chars_format::hex, std::errc{}, 0xffffffffffffffffp0L, 16},
+      {" 1", std::chars_format::general, std::errc::invalid_argument, 0, 0},
+      {"+1", std::chars_format::general, std::errc::invalid_argument, 0, 0},
+      {"x", std::chars_format::general, std::errc::invalid_argument, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    long double value = 0;
+    const char* end = c.text + std::strlen(c.text);
+    const std::from_chars_result read = fromChars(c.text, end, value, c.format);
+    EXPECT_EQ(c.error, read.ec);
+    if (read.ec == std::errc::invalid_argument) continue;
+    EXPECT_EQ(c.taken, static_cast<size_t>(read.ptr - c.text));
+    EXPECT_EQ(c.value, value);
+  }
 }
 
 }  // namespace
