@@ -12,7 +12,11 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // Names that Windows opens as devices, whatever extension follows them.
 bool isDeviceName(std::string_view base) {
-  constexpr std::array<std::string_view, 4> kPlain = {"con", "prn", "aux", "nul"};
+  // Windows drops the blanks that end the part before the extension: "con
+  // .txt" is the console too.
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  constexpr std::array<std::string_view, 6> kPlain = {"con", "prn",    "aux",
+                                                      "nul", "conin$", "conout$"};
   for (std::string_view word : kPlain) {
     if (equalsIgnoringCase(base, word)) return true;
   }

@@ -55,6 +55,11 @@ TEST(HtmlEscapeTest, DetailPageFileNamesAndLinks) {
       {"lpt9.x", "_lpt9.x.htm", "_lpt9.x.htm"},
       {"aux.", "_aux..htm", "_aux..htm"},
       {"com0", "com0.htm", "com0.htm"},
+      {"con ", "_con .htm", "_con%20.htm"},  // Windows drops the blanks
+      {"nul  .txt", "_nul  .txt.htm", "_nul%20%20.txt.htm"},
+      {"CONIN$", "_CONIN$.htm", "_CONIN%24.htm"},
+      {"conout$.x", "_conout$.x.htm", "_conout%24.x.htm"},
+      {" con", " con.htm", "%20con.htm"},
       {"console", "console.htm", "console.htm"},
       {"REPORT", "_REPORT.htm", "_REPORT.htm"},
       {"report.htm", "report.htm.htm", "report.htm.htm"},

@@ -221,7 +221,9 @@ TEST(HostileE2eTest, BrokenSettingsFilesAreReadAsFarAsTheyGo) {
 TEST(HostileE2eTest, HostileNamesStayInsideTheirPlaces) {
   TempFolder dir;
   settings(dir);
-  writeFile(dir.file("users.ini"), "[../../escape]\nanna=<script>x</script>\n[C:\\\\x]\n");
+  // Windows devices too, also with the blanks it drops before an extension.
+  writeFile(dir.file("users.ini"),
+            "[../../escape]\nanna=<script>x</script>\n[con .x]\n[CONOUT$]\n[C:\\\\x]\n");
   writeFile(dir.file("http.log"),
             httpLine("../../../etc/passwd", "18/May/2015:10:00:00", "1") +
                 httpLine("..\\\\..\\\\boot.ini", "18/May/2015:10:00:01", "1") +
