@@ -20,6 +20,14 @@ bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front(
 
 bool fileNamesIgnoreCase() { return false; }
 
+std::string fileNameCaseKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
 char preferredSeparator() { return '/'; }
 
 }  // namespace ornix

@@ -31,6 +31,12 @@ bool isAbsolutePath(std::string_view path) {
 
 bool fileNamesIgnoreCase() { return true; }
 
+std::string fileNameCaseKey(std::string_view name) {
+  std::string key(name);
+  if (!key.empty()) CharLowerBuffA(key.data(), static_cast<DWORD>(key.size()));
+  return key;
+}
+
 char preferredSeparator() { return '\\'; }
 
 }  // namespace ornix

@@ -27,6 +27,14 @@ TEST(PlatformTest, TheCCollationComparesBytes) {
   EXPECT_TRUE(collationIsByteOrder());
 }
 
+// Case keys: ASCII letters lowered on every system, nothing else changed
+// where the file system minds case.
+TEST(PlatformTest, CaseKeysLowerAsciiLetters) {
+  EXPECT_EQ("anna~2.htm", fileNameCaseKey("AnNa~2.HTM"));
+  EXPECT_EQ(fileNameCaseKey("report"), fileNameCaseKey("REPORT"));
+  EXPECT_NE(fileNameCaseKey("anna"), fileNameCaseKey("anne"));
+}
+
 // A long double read whole, on every system: digits beyond a double's, and
 // values beyond its range; out of the long double's range an error.
 TEST(PlatformTest, FromCharsReadsALongDoubleWhole) {

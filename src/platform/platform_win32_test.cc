@@ -1,6 +1,6 @@
 // The Windows side of the platform layer: the program's directory, the long
-// time format of the user's locale, file names in the ANSI code page, the
-// kind of a file and file offsets beyond 4 GiB.
+// time format of the user's locale, file names in the ANSI code page and
+// their case, the kind of a file and file offsets beyond 4 GiB.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
@@ -96,6 +96,27 @@ TEST(PlatformWin32Test, FileNamesAreInTheAnsiCodePage) {
   std::FILE* file = openForReading(path);
   ASSERT_NE(nullptr, file);
   std::fclose(file);
+}
+
+// Names that differ in the case of a letter beyond ASCII name one file, and
+// their keys say so: the page names tell such records apart by them.
+TEST(PlatformWin32Test, CaseKeysOfLettersBeyondAscii) {
+  char lower[8] = {};
+  char upper[8] = {};
+  BOOL lost = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"caf\u00E9", -1, lower, sizeof lower, nullptr,
+                      &lost);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"CAF\u00C9", -1, upper, sizeof upper, nullptr,
+                      &lost);
+  if (lost) GTEST_SKIP() << "the ANSI code page " << GetACP() << " has no e with acute accent";
+  EXPECT_EQ(fileNameCaseKey(lower), fileNameCaseKey(upper));
+  EXPECT_NE(fileNameCaseKey(lower), fileNameCaseKey("cafe"));
+
+  test_support::TempFolder folder;
+  std::FILE* made = std::fopen((folder.path() + lower).c_str(), "wb");
+  ASSERT_NE(nullptr, made);
+  std::fclose(made);
+  EXPECT_EQ(0, fileSizeOf(folder.path() + upper));  // the same file
 }
 
 // What stands at a path, as the settings readers ask before opening it:

@@ -1,6 +1,6 @@
 #include "report/page_names.h"
 
-#include "base/ascii.h"
+#include "platform/paths.h"
 #include "report/html_escape.h"
 
 namespace ornix {
@@ -8,16 +8,16 @@ namespace ornix {
 void PageNames::claim(const ClientStat& record) {
   if (names_.contains(&record)) return;
   const std::string cleaned = detailPageFileName(record.name.view());
-  if (taken_.insert(foldedText(cleaned)).second) {
+  if (taken_.insert(fileNameCaseKey(cleaned)).second) {
     names_.emplace(&record, cleaned);
     return;
   }
   const std::string stem = cleaned.substr(0, cleaned.size() - 4);  // ".htm"
-  int& n = nextCount_.try_emplace(foldedText(stem), 2).first->second;
+  int& n = nextCount_.try_emplace(fileNameCaseKey(stem), 2).first->second;
   std::string name;
   do {
     name = stem + "~" + std::to_string(n++) + ".htm";
-  } while (!taken_.insert(foldedText(name)).second);
+  } while (!taken_.insert(fileNameCaseKey(name)).second);
   names_.emplace(&record, std::move(name));
 }
 

@@ -6,8 +6,9 @@
 // The rule: the records claim names in the order their pages are written.
 // The first to claim a cleaned name keeps it as it stands ("anna.htm"); a
 // later record whose cleaned name is taken, compared without regard to case
-// (Windows file names ignore it, and the pages must be the same on every
-// system), gets the first free name of the form NAME~2.htm, NAME~3.htm, ...
+// (Windows file names ignore it; ASCII letters on every system, so that the
+// pages are the same, and on Windows the other letters of its code page
+// too), gets the first free name of the form NAME~2.htm, NAME~3.htm, ...
 #ifndef ORNIX_REPORT_PAGE_NAMES_H_
 #define ORNIX_REPORT_PAGE_NAMES_H_
 
@@ -35,8 +36,8 @@ class PageNames {
 
  private:
   std::unordered_map<const ClientStat*, std::string> names_;
-  std::unordered_set<std::string> taken_;  // ASCII-folded file names
-  // For each ASCII-folded stem that has been counted on, the number below
+  std::unordered_set<std::string> taken_;  // fileNameCaseKey of the file names
+  // For each fileNameCaseKey of a stem that has been counted on, the number below
   // which every NAME~N.htm is taken: names are never given back, so the
   // next count starts there (a log can bring tens of thousands of names
   // that clean to one, and counting each from 2 took minutes).

@@ -212,6 +212,27 @@ TEST(PageFilesE2eTest, FewOpenFilesAllowedStillReplaceEveryPage) {
   EXPECT_EQ(filesOf(dir.file("free/")), filesOf(dir.file("out/")));
 }
 
+// Records whose names differ in the case of a letter beyond ASCII only (é
+// and É in the ANSI code page, which Windows takes for one file name) each
+// get a page of their own; on Windows one had replaced the other.
+TEST(PageFilesE2eTest, NamesThatDifferInCaseBeyondAsciiGetPagesOfTheirOwn) {
+  TempFolder dir;
+  writeOffice(dir, 0, 0);
+  const std::string users[] = {"caf\xe9", "caf\xc9"};
+  writeFile(dir.file("http.log"), httpLine("10.0.0.1", users[0], "http://a.example/", "10") +
+                                      httpLine("10.0.0.2", users[1], "http://b.example/", "20"));
+  const std::string out = dir.file("out/");
+  const RunResult r = runOrnix(runWords(dir, out, "errors.log", false), dir.path());
+  EXPECT_EQ(0, r.status) << r.err;
+  for (const std::string& user : users) {
+    int pages = 0;
+    for (const auto& [name, text] : filesOf(out)) {
+      if (text.find("User '" + user + "'") != std::string::npos) ++pages;
+    }
+    EXPECT_EQ(1, pages) << user;
+  }
+}
+
 // A run told to end while it replaces its pages (SIGTERM: a web server
 // ending a CGI program that takes too long) leaves no temporary file beside
 // them, and every page whole: the old one or the new.
