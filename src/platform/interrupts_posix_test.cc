@@ -59,9 +59,9 @@ TEST(InterruptWatchTest, AnEndedRunLeavesNoFileItHolds) {
     const std::string kept = dir.file("page.htm");
     const pid_t child = startHolder(held, kept);
     ASSERT_GT(child, 0);
-    ASSERT_TRUE(exists(held));
+    EXPECT_TRUE(exists(held));
     kill(child, SIGHUP);
-    kill(child, signal);
+    kill(child, signal);  // ends the child whatever the watch does
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -72,8 +72,13 @@ TEST(InterruptWatchTest, AnEndedRunLeavesNoFileItHolds) {
 }
 
 // A watch that ends with its run (its thread with it) leaves what it held
-// as it is and gives the signals back to the process.
+// as it is and gives the signals back as they were: one held off before it
+// (here a hang-up) is still held off, and left to the process.
 TEST(InterruptWatchTest, AWatchEndsWithItsRun) {
+  sigset_t hangUp;
+  sigemptyset(&hangUp);
+  sigaddset(&hangUp, SIGHUP);
+  ASSERT_EQ(0, pthread_sigmask(SIG_BLOCK, &hangUp, nullptr));
   test_support::TempFolder dir;
   const std::string path = dir.file("page.htm");
   {
@@ -87,7 +92,10 @@ TEST(InterruptWatchTest, AWatchEndsWithItsRun) {
   EXPECT_TRUE(exists(path));
   sigset_t blocked;
   ASSERT_EQ(0, pthread_sigmask(SIG_BLOCK, nullptr, &blocked));
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) EXPECT_FALSE(sigismember(&blocked, signal));
+  EXPECT_FALSE(sigismember(&blocked, SIGINT));
+  EXPECT_FALSE(sigismember(&blocked, SIGTERM));
+  EXPECT_TRUE(sigismember(&blocked, SIGHUP));
+  ASSERT_EQ(0, pthread_sigmask(SIG_UNBLOCK, &hangUp, nullptr));
 }
 
 }  // namespace
