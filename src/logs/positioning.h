@@ -72,7 +72,8 @@ int64_t getposlog(const ScanContext& scan, LineReader& probe, double target,
 
 // Where a log's lines carry their time: an HTTP line (first "[" of the
 // line, probed by getposhttp), or a dial or mail line (the stamp at the
-// line's start, probed by getposlog).
+// line's start, probed by getposlog; the bound moves of findPeriodSpan read
+// it at the line's last "[", as the readers do).
 enum class StampLayout { kHttpLine, kStampFirst };
 
 // The byte range a reader reads for the period [begin, end] with fast

@@ -425,6 +425,7 @@ TEST(PositioningTest, TheSpanTakesInEveryLineTheScanCountsInThePeriod) {
     const PeriodSpan span = findPeriodSpan(search.context(), c.layout);
     EXPECT_LE(span.start, targetStart);
     EXPECT_GE(span.end, targetEnd);
+    EXPECT_LT(span.end, static_cast<int64_t>(bytes.size()));  // found, not the whole log
   }
 }
 

@@ -21,12 +21,18 @@ std::from_chars_result fromChars(const char* first, const char* last, long doubl
     value = 0;
     return {first + 1, std::errc{}};
   }
-  std::string text = hex ? "0x" : "";
+  // from_chars reads "inf" and "nan" in hex as in general; strtold after a
+  // "0x" would take the "0" alone.
+  const char letter = static_cast<char>(*first | 0x20);
+  const bool word = letter == 'i' || letter == 'n';
+  std::string text = hex && !word ? "0x" : "";
   text.append(first, last);
   char* stop = nullptr;
   errno = 0;
   const long double read = std::strtold(text.c_str(), &stop);
-  const std::ptrdiff_t taken = (stop - text.c_str()) - (hex ? 2 : 0);
+  const std::ptrdiff_t taken =
+      (stop - text.c_str()) -
+      static_cast<std::ptrdiff_t>(text.size() - static_cast<size_t>(last - first));
   if (taken <= 0) return none;
   if (errno == ERANGE) return {first + taken, std::errc::result_out_of_range};
   value = read;

@@ -30,10 +30,11 @@ bool isAbsolutePath(std::string_view path);
 // True where the file system compares names without regard to case.
 bool fileNamesIgnoreCase();
 
-// `name` as file names are compared without regard to case: its letters
-// lowered, on Windows every letter of the ANSI code page (é and É name one
-// file there), elsewhere the ASCII ones, so that names which need no more
-// are told apart the same way on every system.
+// A key of `name` that two names share where they differ in case alone: on
+// Windows as its file system compares names (every letter of the ANSI code
+// page: é and É name one file there), elsewhere by the ASCII letters, so
+// that names which need no more are told apart the same way on every
+// system.
 std::string fileNameCaseKey(std::string_view name);
 
 // The separator of the built-in directory defaults.

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "platform/paths.h"
 
 namespace ornix {
@@ -32,9 +34,17 @@ bool isAbsolutePath(std::string_view path) {
 bool fileNamesIgnoreCase() { return true; }
 
 std::string fileNameCaseKey(std::string_view name) {
-  std::string key(name);
-  if (!key.empty()) CharLowerBuffA(key.data(), static_cast<DWORD>(key.size()));
-  return key;
+  // The file system compares names by their upper case, in UTF-16: the
+  // key is that, as bytes.
+  const int length = static_cast<int>(name.size());
+  if (length == 0) return {};
+  const int wideLength = MultiByteToWideChar(CP_ACP, 0, name.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name.data(), length, wide.data(), wideLength);
+  std::wstring upper(wide.size(), L'\0');
+  LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), wideLength, upper.data(),
+               wideLength);
+  return std::string(reinterpret_cast<const char*>(upper.data()), upper.size() * sizeof(wchar_t));
 }
 
 char preferredSeparator() { return '\\'; }

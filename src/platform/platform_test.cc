@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -27,12 +28,13 @@ TEST(PlatformTest, TheCCollationComparesBytes) {
   EXPECT_TRUE(collationIsByteOrder());
 }
 
-// Case keys: ASCII letters lowered on every system, nothing else changed
-// where the file system minds case.
-TEST(PlatformTest, CaseKeysLowerAsciiLetters) {
-  EXPECT_EQ("anna~2.htm", fileNameCaseKey("AnNa~2.HTM"));
+// Case keys: names that differ in the case of ASCII letters share one on
+// every system, other names do not.
+TEST(PlatformTest, CaseKeysIgnoreTheCaseOfAsciiLetters) {
+  EXPECT_EQ(fileNameCaseKey("anna~2.htm"), fileNameCaseKey("AnNa~2.HTM"));
   EXPECT_EQ(fileNameCaseKey("report"), fileNameCaseKey("REPORT"));
   EXPECT_NE(fileNameCaseKey("anna"), fileNameCaseKey("anne"));
+  EXPECT_NE(fileNameCaseKey("anna"), fileNameCaseKey("anna~2"));
 }
 
 // A long double read whole, on every system: digits beyond a double's, and
@@ -55,6 +57,7 @@ TEST(PlatformTest, FromCharsReadsALongDoubleWhole) {
       {"1e-5000", std::chars_format::general, std::errc::result_out_of_range, 0, 7},
       {"0x10", std::chars_format::general, std::errc{}, 0, 1},
       {"1p-2", std::chars_format::hex, std::errc{}, 0.25L, 4},
+      {"inf)", std::chars_format::hex, std::errc{}, HUGE_VALL, 3},
       {"ffffffffffffffff", std::chars_format::hex, std::errc{}, 0xffffffffffffffffp0L, 16},
       {" 1", std::chars_format::general, std::errc::invalid_argument, 0, 0},
       {"+1", std::chars_format::general, std::errc::invalid_argument, 0, 0},

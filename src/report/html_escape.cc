@@ -20,7 +20,12 @@ bool isDeviceName(std::string_view base) {
   for (std::string_view word : kPlain) {
     if (equalsIgnoringCase(base, word)) return true;
   }
-  if (base.size() == 4 && base[3] >= '1' && base[3] <= '9') {
+  // COM1 to COM9 and LPT1 to LPT9; also with the superscript digits of
+  // the ANSI code page's Latin-1 letters (COM¹ is COM1 to Windows).
+  const auto port = [](char c) {
+    return (c >= '1' && c <= '9') || c == '\xB9' || c == '\xB2' || c == '\xB3';
+  };
+  if (base.size() == 4 && port(base[3])) {
     return equalsIgnoringCase(base.substr(0, 3), "com") || equalsIgnoringCase(base.substr(0, 3), "lpt");
   }
   return false;

@@ -58,6 +58,8 @@ TEST(HtmlEscapeTest, DetailPageFileNamesAndLinks) {
       {"con ", "_con .htm", "_con%20.htm"},  // Windows drops the blanks
       {"nul  .txt", "_nul  .txt.htm", "_nul%20%20.txt.htm"},
       {"CONIN$", "_CONIN$.htm", "_CONIN%24.htm"},
+      {"COM\xB9", "_COM\xB9.htm", "_COM%B9.htm"},  // COM with a superscript one
+      {"lpt\xB3.x", "_lpt\xB3.x.htm", "_lpt%B3.x.htm"},
       {"conout$.x", "_conout$.x.htm", "_conout%24.x.htm"},
       {" con", " con.htm", "%20con.htm"},
       {"console", "console.htm", "console.htm"},
