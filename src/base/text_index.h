@@ -19,10 +19,20 @@
 
 namespace ornix {
 
-// A fast 64-bit hash of a short text: 8 bytes at a time, mixed by multiply.
-inline uint64_t hashText(std::string_view text) {
+// The seed of the process's text hashes, drawn once at its start. The hash
+// is quick to turn back where its seed is known, and the texts come from
+// anyone: the logins, addresses and sites of the HTTP log from whoever is
+// behind the proxy, a mail log's senders from anyone at all. Texts made to
+// hash alike would fill one run of slots, every look-up walking all of it
+// (40,000 such sites took ten seconds); without the seed no one can make
+// them.
+extern const uint64_t kTextHashSeed;
+
+// A fast 64-bit hash of a short text under `seed`: 8 bytes at a time, mixed
+// by multiply.
+inline uint64_t hashTextSeeded(std::string_view text, uint64_t seed) {
   constexpr uint64_t kMul = 0x9e3779b97f4a7c15ULL;
-  uint64_t h = 0x243f6a8885a308d3ULL ^ (text.size() * kMul);
+  uint64_t h = 0x243f6a8885a308d3ULL ^ seed ^ (text.size() * kMul);
   const char* p = text.data();
   size_t n = text.size();
   for (; n >= 8; p += 8, n -= 8) {
@@ -39,6 +49,15 @@ inline uint64_t hashText(std::string_view text) {
   h *= kMul;
   return h ^ (h >> 32);
 }
+
+// The process's hash of a text: under its seed.
+inline uint64_t hashText(std::string_view text) { return hashTextSeeded(text, kTextHashSeed); }
+
+// hashText for the standard library's unordered containers of texts that
+// come from the logs.
+struct TextHash {
+  size_t operator()(std::string_view text) const { return static_cast<size_t>(hashText(text)); }
+};
 
 template <typename V>
 class TextIndex {

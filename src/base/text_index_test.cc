@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,42 @@ TEST(TextIndexTest, KeysStayFoundThroughGrowth) {
     upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
     EXPECT_EQ(nullptr, index.find(upper));
   }
+}
+
+// Texts made to share a hash under one seed: the hash turns back a step at a
+// time (which is why the process draws its seed), so the last word of a
+// text can be chosen to reach any hash. Under another seed they part.
+TEST(TextIndexTest, TextsMadeToCollideUnderOneSeedPartUnderAnother) {
+  constexpr uint64_t kMul = 0x9e3779b97f4a7c15ULL;
+  uint64_t inverse = kMul;  // of kMul modulo 2^64, by Newton's steps
+  for (int i = 0; i < 6; ++i) inverse *= 2 - kMul * inverse;
+  ASSERT_EQ(1u, kMul * inverse);
+  const auto step = [](uint64_t h, uint64_t word) {
+    h = (h ^ word) * kMul;
+    return h ^ (h >> 29);
+  };
+  const auto unstep = [inverse](uint64_t h) { return (h ^ (h >> 29) ^ (h >> 58)) * inverse; };
+  const auto text = [](uint64_t first, uint64_t second) {
+    std::string bytes(16, '\0');
+    std::memcpy(bytes.data(), &first, 8);
+    std::memcpy(bytes.data() + 8, &second, 8);
+    return bytes;
+  };
+  const uint64_t seed = 0x0123456789abcdefULL;
+  const uint64_t start = 0x243f6a8885a308d3ULL ^ seed ^ (16 * kMul);
+  // Both texts end in the state that "a" and "b", then "x", reach.
+  const uint64_t target = step(step(start, 'a'), 'x');
+  std::vector<std::string> texts;
+  for (uint64_t first = 'a'; first < 'a' + 100; ++first) {
+    texts.push_back(text(first, step(start, first) ^ unstep(target)));
+  }
+  for (const std::string& t : texts) {
+    EXPECT_EQ(hashTextSeeded(texts[0], seed), hashTextSeeded(t, seed));
+  }
+  std::vector<uint64_t> other;
+  for (const std::string& t : texts) other.push_back(hashTextSeeded(t, 0x9876543210fedcbaULL));
+  std::sort(other.begin(), other.end());
+  EXPECT_EQ(other.end(), std::adjacent_find(other.begin(), other.end()));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/text_index.h"
 #include "platform/process.h"
 #include "report/html_charts.h"
 #include "report/html_escape.h"
@@ -262,7 +263,7 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
   // The pages of each file name, in order: one thread's work. Names that
   // differ in case only are one file where file names ignore case.
   std::vector<std::vector<size_t>> byFile;
-  std::unordered_map<std::string, size_t> fileOf;
+  std::unordered_map<std::string, size_t, TextHash> fileOf;
   for (size_t i = 0; i < pages.size(); ++i) {
     std::string file = context.pageFileName(*pages[i].record);
     foldInPlace(file.data(), file.size());

@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "base/diagnostics.h"
+#include "base/text_index.h"
 #include "platform/file_io.h"
 #include "platform/interrupts.h"
 #include "report/old_pages.h"
@@ -41,7 +42,7 @@ class PageFolder {
  private:
   std::string folder_;
   bool listed_ = false;
-  std::unordered_set<std::string> names_;  // folded
+  std::unordered_set<std::string, TextHash> names_;  // folded
 };
 
 // A page file on its way: its text goes into a new file beside `path`

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/text_index.h"
 #include "stats/client_stat.h"
 
 namespace ornix {
@@ -36,12 +37,14 @@ class PageNames {
 
  private:
   std::unordered_map<const ClientStat*, std::string> names_;
-  std::unordered_set<std::string> taken_;  // fileNameCaseKey of the file names
+  // Hashed by TextHash: the names come from the logs, whose writers could
+  // otherwise make them share one bucket of the standard hash.
+  std::unordered_set<std::string, TextHash> taken_;  // fileNameCaseKey of the file names
   // For each fileNameCaseKey of a stem that has been counted on, the number below
   // which every NAME~N.htm is taken: names are never given back, so the
   // next count starts there (a log can bring tens of thousands of names
   // that clean to one, and counting each from 2 took minutes).
-  std::unordered_map<std::string, int> nextCount_;
+  std::unordered_map<std::string, int, TextHash> nextCount_;
 };
 
 }  // namespace ornix
