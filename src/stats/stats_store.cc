@@ -285,14 +285,13 @@ ClientStat* StatsStore::Impl::link(ClientStat& client, ClientList list, bool exi
       // Nobody lists the client: the last group collects it.
       const uint32_t lastGroup = static_cast<uint32_t>(groups.groups.size() - 1);
       foldExamined(groups, Slot{lastGroup, UINT32_MAX});
-      bool examinedAny = false;
-      for (const GroupStat* group : groups.groups) examinedAny |= !group->members.empty();
-      link.nameFolded = examinedAny;
+      link.nameFolded = groups.anyMember;
       std::vector<ClientStat*>& members = groups.groups[lastGroup]->members;
       slot = Slot{lastGroup, static_cast<uint32_t>(members.size())};
       if (!existing) {
         client.alias.clear();
         members.push_back(&client);
+        groups.anyMember = true;
         groups.firstSlot.add(key.view(), slot);
         // A member the walk did not fold is folded by the next walk that
         // passes it, as every member examined is.
@@ -387,14 +386,24 @@ void StatsStore::addMember(GroupStat& group, std::string_view name, std::string_
   ClientStat& placeholder = impl_->placeholders.emplace_back();
   placeholder.name = name;
   placeholder.alias = alias;
-  // Find the group's list and position, to index the member's first slot.
-  for (ClientList list : {ClientList::kUsers, ClientList::kComputers}) {
-    GroupList& groups = impl_->groupList(list);
-    for (uint32_t g = 0; g < groups.groups.size(); ++g) {
-      if (groups.groups[g] != &group) continue;
-      const Slot slot{g, static_cast<uint32_t>(group.members.size())};
-      groups.firstSlot.add(FoldedCopy<64>(placeholder.name.view()).view(), slot);
+  // Find the group's list and position, to index the member's first slot:
+  // the group of the member before, or one found by a walk of the lists.
+  if (impl_->memberGroup != &group) {
+    impl_->memberGroup = nullptr;
+    for (ClientList list : {ClientList::kUsers, ClientList::kComputers}) {
+      GroupList& groups = impl_->groupList(list);
+      for (uint32_t g = 0; g < groups.groups.size() && impl_->memberGroup == nullptr; ++g) {
+        if (groups.groups[g] != &group) continue;
+        impl_->memberGroup = &group;
+        impl_->memberGroups = &groups;
+        impl_->memberGroupIndex = g;
+      }
     }
+  }
+  if (impl_->memberGroup != nullptr) {
+    const Slot slot{impl_->memberGroupIndex, static_cast<uint32_t>(group.members.size())};
+    impl_->memberGroups->firstSlot.add(FoldedCopy<64>(placeholder.name.view()).view(), slot);
+    impl_->memberGroups->anyMember = true;
   }
   group.members.push_back(&placeholder);
 }

@@ -48,6 +48,9 @@ struct GroupList {
   // The walk folds every member it examines, and it always starts at the
   // first slot, so the folded members are a prefix: those before `folded`.
   Slot folded;
+  // Some group has a member (members are never taken away): a walk then
+  // examines one, where otherwise it compares a client with no one.
+  bool anyMember = false;
 };
 
 // What the index of a record list holds for a name: the record and, once
@@ -197,6 +200,11 @@ struct StatsStore::Impl {
   GroupList computerGroups;
   std::deque<ClientStat> groupRecords;
   std::deque<ClientStat> placeholders;
+  // The group addMember added to last, with its list and place: a group
+  // file lists a group's members one after another.
+  const GroupStat* memberGroup = nullptr;
+  GroupList* memberGroups = nullptr;
+  uint32_t memberGroupIndex = 0;
   uint32_t nextId = 1;
   // A partial store's groups (no members): the index of each name's group.
   const GroupMap* partialGroups = nullptr;
