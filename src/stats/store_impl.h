@@ -302,9 +302,9 @@ struct StatsStore::Impl {
 
   // Adds `bytes` to the running byte sum of `record` for the folded site
   // `folded` (held at the 64-bit range), which starts at 0 when the record
-  // had not filed the site; returns whether it had not. A group's table is
-  // only read or written, never grown, while its size covers every folded
-  // site (readyForSites). A site's table of records grows in `arena`:
+  // had not filed the site; returns whether it had not. A group's table
+  // grows to the site (and the merge's to every folded site known, for a
+  // group with sites in the chunk). A site's table of records grows in `arena`:
   // `tables`, or a thread's stock of it.
   template <typename Arena>
   bool addSiteSum(const SumKey& record, uint32_t folded, int64_t bytes, Arena& arena) {
@@ -396,15 +396,6 @@ struct StatsStore::Impl {
       firstFiling = (firstFiling + 1) % kFilingsOnTheWay;
       --filingsOnTheWay;
       file(filing);
-    }
-  }
-
-  // Sizes every group's table for every folded site known, so that the
-  // merge writes them without growing them (beside the filings of the
-  // merges before, which write no group's).
-  void readyForSites() {
-    for (GroupSiteSums& table : groupSiteSums) {
-      if (table.size() < visitorsOfSite.size()) table.resize(visitorsOfSite.size());
     }
   }
 

@@ -146,7 +146,6 @@ std::shared_ptr<LaneJob> StatsStore::Impl::mergeSites(
     into[pair.from->storeLink.id] = pair.into;
     keys[pair.from->storeLink.id] = sumKey(*pair.into);
   }
-  readyForSites();
   mergeGroupSites(partial, records, appends);
   const VisitLog& logged = partial.visits;
   const int parts = std::min(helpersFor(logged.size(), kVisitsPerHelper, filingThreads(threads)),
@@ -304,7 +303,14 @@ void StatsStore::Impl::mergeGroupSites(const Impl& partial, const std::vector<Me
     const uint32_t to = pair.into->storeLink.siteSums;
     if (from == 0 || to == 0) continue;
     const PartialGroupSites& sites = partial.partialGroupSites[from - 1];
+    if (sites.size() == 0) continue;
+    // Sized here for every folded site known, as far as the group has
+    // sites in the chunk: a group without them keeps its table as it is
+    // (every group's sized for every site took memory by groups times
+    // sites). Nothing else reads the groups' tables meanwhile: the
+    // filings on their way write no group's.
     GroupSiteSums& table = groupSiteSums[to - 1];
+    if (table.size() < visitorsOfSite.size()) table.resize(visitorsOfSite.size());
     for (size_t position = 0; position < sites.size(); ++position) {
       const uint32_t first = sites.firstSite[position];
       const uint32_t site =
