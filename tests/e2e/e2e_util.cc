@@ -142,6 +142,10 @@ RunResult runProgram(const std::string& binaryPath, const std::vector<std::strin
                          static_cast<rlim_t>(limits.openFiles)};
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
     }
+    if (limits.memory > 0) {
+      const rlimit limit{static_cast<rlim_t>(limits.memory), static_cast<rlim_t>(limits.memory)};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     if (limits.processes > 0) {
       // A user of its own, whose processes no other test's are: the limit
       // counts them all.

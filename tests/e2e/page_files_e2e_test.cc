@@ -190,6 +190,26 @@ TEST(PageFilesE2eTest, ReadersNeverSeeHalfAPage) {
   EXPECT_EQ(0, torn) << "of " << reads << " reads";
 }
 
+// A run whose memory runs out (a limit on its address space, ulimit -v, as
+// a web server may set) says so and fails, rather than aborting: the old
+// pages stay whole and no temporary file is left.
+TEST(PageFilesE2eTest, ARunOutOfMemorySaysSo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  if (targetIsWindows()) GTEST_SKIP() << "a limit on the address space is a POSIX one";
+  TempFolder dir;
+  writeOffice(dir, 300, 5000);
+  const std::string out = dir.file("out/");
+  ASSERT_EQ(0, runOrnix(runWords(dir, out, "first.log", false), dir.path()).status);
+  const std::map<std::string, std::string> before = filesOf(out);
+  const RunResult r = runOrnix(runWords(dir, out, "second.log", true), dir.path(), {},
+                               RunLimits{.memory = 24ll << 20});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Error: out of memory\n", r.err);
+  EXPECT_EQ(before, filesOf(out));
+}
+
 // A run allowed few open files (ulimit -n) replaces every page all the
 // same: the old pages it holds to free later leave room for those it
 // writes.
