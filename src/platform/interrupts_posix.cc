@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -77,7 +77,7 @@ InterruptWatch::InterruptWatch() : state_(std::make_unique<State>()) {
   pthread_sigmask(SIG_BLOCK, &state.signals, nullptr);
   try {
     state.watcher = std::thread([&state] { state.watch(); });
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {  // no thread to be had
     pthread_sigmask(SIG_SETMASK, &state.before, nullptr);
   }
 }

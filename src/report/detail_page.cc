@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -313,20 +315,38 @@ bool writeDetailPages(std::span<const DetailPage> pages, const HtmlReportContext
       }
     }
   };
+  // A failure on any thread (memory that runs out) stops the others and
+  // goes on from here once all have ended, as on one thread.
+  std::mutex failureLock;
+  std::exception_ptr failure;
+  const auto fail = [&] {
+    const std::lock_guard<std::mutex> hold(failureLock);
+    if (!failure) failure = std::current_exception();
+    next.store(byFile.size());
+  };
   std::vector<std::thread> running;
   try {
     for (size_t t = 0; t < helpers; ++t) {
       running.emplace_back([&] {
-        DetailPageBuffers own;
-        own.parts().sharedTexts = &shared.parts().siteTexts;
-        work(own.parts());
+        try {
+          DetailPageBuffers own;
+          own.parts().sharedTexts = &shared.parts().siteTexts;
+          work(own.parts());
+        } catch (...) {
+          fail();
+        }
       });
     }
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
     // No more threads to be had: those running share the pages.
   }
-  work(shared.parts());
+  try {
+    work(shared.parts());
+  } catch (...) {
+    fail();
+  }
   for (std::thread& thread : running) thread.join();
+  if (failure) std::rethrow_exception(failure);
   bool allWritten = true;
   for (size_t i = 0; i < pages.size(); ++i) {
     if (!said[i].empty()) diagnostics.printf("%s", said[i].c_str());

@@ -1,7 +1,7 @@
 #include "report/old_pages.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 
 namespace ornix {
 
@@ -33,7 +33,7 @@ void OldPages::release(FileHold hold) {
     if (running_.empty()) {
       try {
         for (int t = 0; t < threads_; ++t) running_.emplace_back([this] { run(); });
-      } catch (const std::system_error&) {
+      } catch (const std::exception&) {
         // Fewer threads (or none: then the caller lets go itself).
       }
     }

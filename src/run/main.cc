@@ -13,10 +13,9 @@
 
 int main(int argc, char** argv) {
   ornix::prepareProcess();
-  // Before any other thread: they take its blocking of the signals.
-  ornix::InterruptWatch interrupts;
-
   try {
+    // Before any other thread: they take its blocking of the signals.
+    ornix::InterruptWatch interrupts;
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::unique_ptr<ornix::Clock> clock = ornix::systemClock();
     const ornix::Environment env{*clock, ornix::programDirectory(argc > 0 ? argv[0] : nullptr),

@@ -146,6 +146,10 @@ RunResult runProgram(const std::string& binaryPath, const std::vector<std::strin
       const rlimit limit{static_cast<rlim_t>(limits.memory), static_cast<rlim_t>(limits.memory)};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
+    if (limits.stack > 0) {
+      const rlimit limit{static_cast<rlim_t>(limits.stack), static_cast<rlim_t>(limits.stack)};
+      if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
+    }
     if (limits.processes > 0) {
       // A user of its own, whose processes no other test's are: the limit
       // counts them all.

@@ -28,8 +28,10 @@ struct RunLimits {
   int processes = 0;
   // The files the program may have open at once (RLIMIT_NOFILE).
   int openFiles = 0;
-  // The bytes of the program's address space (RLIMIT_AS).
+  // The bytes of the program's address space (RLIMIT_AS), and of a stack
+  // (RLIMIT_STACK, which the C library gives each thread too).
   long long memory = 0;
+  long long stack = 0;
 };
 
 // The moment the test runs pretend it is: 21 December 2026 (a Monday),

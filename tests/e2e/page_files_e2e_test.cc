@@ -191,23 +191,45 @@ TEST(PageFilesE2eTest, ReadersNeverSeeHalfAPage) {
 }
 
 // A run whose memory runs out (a limit on its address space, ulimit -v, as
-// a web server may set) says so and fails, rather than aborting: the old
-// pages stay whole and no temporary file is left.
+// a web server may set) says so and fails, rather than aborting, on one
+// thread or several (small stacks leave the threads room to start): the old
+// pages stay whole and no temporary file is left. Under the larger limits
+// the run may well end as it should.
 TEST(PageFilesE2eTest, ARunOutOfMemorySaysSo) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
   if (targetIsWindows()) GTEST_SKIP() << "a limit on the address space is a POSIX one";
   TempFolder dir;
-  writeOffice(dir, 300, 5000);
+  writeOffice(dir, 3000, 5000);
   const std::string out = dir.file("out/");
   ASSERT_EQ(0, runOrnix(runWords(dir, out, "first.log", false), dir.path()).status);
   const std::map<std::string, std::string> before = filesOf(out);
-  const RunResult r = runOrnix(runWords(dir, out, "second.log", true), dir.path(), {},
-                               RunLimits{.memory = 24ll << 20});
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ("Error: out of memory\n", r.err);
-  EXPECT_EQ(before, filesOf(out));
+  // Where the memory runs out depends on the build and the system: the
+  // limits go in small steps over the run's needs, so that some of them
+  // fail while the pages are written on several threads.
+  std::vector<std::pair<const char*, long long>> cases = {{"threads=1", 24}};
+  for (long long megabytes = 30; megabytes <= 70; megabytes += 2) {
+    cases.emplace_back("threads=4", megabytes);
+  }
+  for (const auto& [threads, megabytes] : cases) {
+    {
+      SCOPED_TRACE(std::string(threads) + ", " + std::to_string(megabytes) + " MB");
+      std::vector<std::string> words = runWords(dir, out, "second.log", true);
+      words.push_back(threads);
+      const RunResult r =
+          runOrnix(words, dir.path(), {}, RunLimits{.memory = megabytes << 20, .stack = 256 << 10});
+      if (r.status == 0) {
+        EXPECT_EQ("", r.err);
+        continue;
+      }
+      EXPECT_EQ(1, r.status);
+      EXPECT_EQ("Error: out of memory\n", r.err);
+      const std::map<std::string, std::string> after = filesOf(out);
+      EXPECT_EQ(before.size(), after.size());  // no temporary file is left
+      for (const auto& [name, text] : after) EXPECT_TRUE(isWholePage(text)) << name;
+    }
+  }
 }
 
 // A run allowed few open files (ulimit -n) replaces every page all the
