@@ -19,39 +19,44 @@
 
 namespace ornix {
 
-// The seed of the process's text hashes, drawn once at its start. The hash
-// is quick to turn back where its seed is known, and the texts come from
-// anyone: the logins, addresses and sites of the HTTP log from whoever is
-// behind the proxy, a mail log's senders from anyone at all. Texts made to
-// hash alike would fill one run of slots, every look-up walking all of it
-// (40,000 such sites took ten seconds); without the seed no one can make
-// them.
-extern const uint64_t kTextHashSeed;
+// The secret of the process's text hashes, drawn once at its start. The
+// texts come from anyone: the logins, addresses and sites of the HTTP log
+// from whoever is behind the proxy, a mail log's senders from anyone at all.
+// Texts made to hash alike fill one run of slots, every look-up walking all
+// of it (40,000 such sites took ten seconds, growing with their square);
+// with the secret in every step of the hash no one can make them.
+struct TextHashKey {
+  uint64_t seed;
+  uint64_t multiplier;  // odd
+  uint64_t finisher;    // odd
+};
+extern const TextHashKey kTextHashKey;
 
-// A fast 64-bit hash of a short text under `seed`: 8 bytes at a time, mixed
-// by multiply.
-inline uint64_t hashTextSeeded(std::string_view text, uint64_t seed) {
-  constexpr uint64_t kMul = 0x9e3779b97f4a7c15ULL;
-  uint64_t h = 0x243f6a8885a308d3ULL ^ seed ^ (text.size() * kMul);
+// The 128-bit product of `a` and `b`, its halves xored: every bit of the
+// result depends on every bit of both.
+inline uint64_t foldedProduct(uint64_t a, uint64_t b) {
+  __extension__ typedef unsigned __int128 Product;
+  const Product product = static_cast<Product>(a) * b;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+// A fast 64-bit hash of a short text under `key`: 8 bytes at a time, each
+// step a folded product with the key's multiplier.
+inline uint64_t hashTextKeyed(std::string_view text, const TextHashKey& key) {
+  uint64_t h = foldedProduct(key.seed ^ text.size(), key.multiplier);
   const char* p = text.data();
   size_t n = text.size();
   for (; n >= 8; p += 8, n -= 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
-    h = (h ^ word) * kMul;
-    h ^= h >> 29;
+    h = foldedProduct(h ^ word, key.multiplier);
   }
-  if (n > 0) {
-    const uint64_t word = loadPartialWord(p, n);
-    h = (h ^ word) * kMul;
-    h ^= h >> 29;
-  }
-  h *= kMul;
-  return h ^ (h >> 32);
+  if (n > 0) h = foldedProduct(h ^ loadPartialWord(p, n), key.multiplier);
+  return foldedProduct(h, key.finisher);
 }
 
-// The process's hash of a text: under its seed.
-inline uint64_t hashText(std::string_view text) { return hashTextSeeded(text, kTextHashSeed); }
+// The process's hash of a text: under its key.
+inline uint64_t hashText(std::string_view text) { return hashTextKeyed(text, kTextHashKey); }
 
 // hashText for the standard library's unordered containers of texts that
 // come from the logs.

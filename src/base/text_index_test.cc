@@ -57,40 +57,40 @@ TEST(TextIndexTest, KeysStayFoundThroughGrowth) {
   }
 }
 
-// Texts made to share a hash under one seed: the hash turns back a step at a
-// time (which is why the process draws its seed), so the last word of a
-// text can be chosen to reach any hash. Under another seed they part.
-TEST(TextIndexTest, TextsMadeToCollideUnderOneSeedPartUnderAnother) {
-  constexpr uint64_t kMul = 0x9e3779b97f4a7c15ULL;
-  uint64_t inverse = kMul;  // of kMul modulo 2^64, by Newton's steps
-  for (int i = 0; i < 6; ++i) inverse *= 2 - kMul * inverse;
-  ASSERT_EQ(1u, kMul * inverse);
-  const auto step = [](uint64_t h, uint64_t word) {
-    h = (h ^ word) * kMul;
-    return h ^ (h >> 29);
+// Texts that differ in a few bits hash apart, under every key. Among them
+// the differences that a hash with its secret only in its first step let
+// through whatever the secret: bit 63 of one word (which a product with an
+// odd number keeps to bit 63) and the bits of the next word that undo it.
+TEST(TextIndexTest, TextsThatDifferInAFewBitsHashApart) {
+  const TextHashKey kKeys[] = {
+      {0, 1, 1},
+      {0x0123456789abcdefULL, 0x9e3779b97f4a7c15ULL, 0xd6e8feb86659fd93ULL},
+      kTextHashKey};
+  const auto flip = [](std::string text, size_t bit) {
+    text[bit / 8] = static_cast<char>(text[bit / 8] ^ (1 << (bit % 8)));
+    return text;
   };
-  const auto unstep = [inverse](uint64_t h) { return (h ^ (h >> 29) ^ (h >> 58)) * inverse; };
-  const auto text = [](uint64_t first, uint64_t second) {
-    std::string bytes(16, '\0');
-    std::memcpy(bytes.data(), &first, 8);
-    std::memcpy(bytes.data() + 8, &second, 8);
-    return bytes;
+  struct Case {
+    size_t length;
+    std::vector<size_t> bits;  // flipped together
   };
-  const uint64_t seed = 0x0123456789abcdefULL;
-  const uint64_t start = 0x243f6a8885a308d3ULL ^ seed ^ (16 * kMul);
-  // Both texts end in the state that "a" and "b", then "x", reach.
-  const uint64_t target = step(step(start, 'a'), 'x');
-  std::vector<std::string> texts;
-  for (uint64_t first = 'a'; first < 'a' + 100; ++first) {
-    texts.push_back(text(first, step(start, first) ^ unstep(target)));
+  std::vector<Case> cases;
+  for (const size_t length : {16, 24, 64, 265}) {
+    for (size_t word = 0; word + 1 < length / 8; word += 3) {
+      cases.push_back({length, {64 * word + 63, 64 * word + 64 + 63, 64 * word + 64 + 34}});
+    }
+    for (size_t bit = 0; bit < 8 * length; bit += 7) cases.push_back({length, {bit}});
   }
-  for (const std::string& t : texts) {
-    EXPECT_EQ(hashTextSeeded(texts[0], seed), hashTextSeeded(t, seed));
+  for (const Case& c : cases) {
+    std::string text;
+    for (size_t i = 0; i < c.length; ++i) text += static_cast<char>('a' + i * 7 % 26);
+    std::string other = text;
+    for (const size_t bit : c.bits) other = flip(other, bit);
+    for (const TextHashKey& key : kKeys) {
+      EXPECT_NE(hashTextKeyed(text, key), hashTextKeyed(other, key))
+          << c.length << " bytes, bit " << c.bits[0];
+    }
   }
-  std::vector<uint64_t> other;
-  for (const std::string& t : texts) other.push_back(hashTextSeeded(t, 0x9876543210fedcbaULL));
-  std::sort(other.begin(), other.end());
-  EXPECT_EQ(other.end(), std::adjacent_find(other.begin(), other.end()));
 }
 
 }  // namespace
