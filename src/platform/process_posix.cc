@@ -1,9 +1,11 @@
+#include <fcntl.h>
 #include <unistd.h>
 #ifdef __GLIBC__
 #include <langinfo.h>
 #include <malloc.h>
 #endif
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdint>
@@ -20,6 +22,16 @@ constexpr int kHeapPadBytes = 32 << 20;
 #endif
 
 void prepareProcess() {
+  // A standard stream the caller closed (ornix >&-) would be the number of
+  // the first file the run opens, the error log say, which would then take
+  // the report. Each closed one becomes /dev/null opened for reading: what
+  // is written to it fails, as to no stream at all, and is reported so.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int opened = open("/dev/null", O_RDONLY);
+      if (opened >= 0 && opened != fd) close(opened);  // fd was taken meanwhile
+    }
+  }
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
   std::signal(SIGPIPE, SIG_IGN);
