@@ -24,6 +24,11 @@ struct FileId {
 // cannot be looked at; `id` is then unchanged.
 bool fileIdOf(const std::string& path, FileId& id);
 
+// The identity of the opened `file` where it is a regular file (a disk file
+// on Windows); false for a pipe, a terminal, a device, or where it cannot be
+// looked at.
+bool regularFileIdOf(std::FILE* file, FileId& id);
+
 enum class OpenedAs {
   kRegularFile,  // bytes with a size, that can be read at any offset
   kDirectory,    // opens on some systems, but holds no bytes to read

@@ -12,6 +12,14 @@ bool fileIdOf(const std::string& path, FileId& id) {
   return true;
 }
 
+bool regularFileIdOf(std::FILE* file, FileId& id) {
+  struct stat info {};
+  if (file == nullptr || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  id.device = static_cast<uint64_t>(info.st_dev);
+  id.number = static_cast<uint64_t>(info.st_ino);
+  return true;
+}
+
 OpenedAs openedAs(std::FILE* file) {
   struct stat info {};
   if (fstat(fileno(file), &info) != 0) return OpenedAs::kStream;

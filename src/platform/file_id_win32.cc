@@ -21,6 +21,17 @@ bool fileIdOf(const std::string& path, FileId& id) {
   return true;
 }
 
+bool regularFileIdOf(std::FILE* file, FileId& id) {
+  if (file == nullptr || _fileno(file) < 0) return false;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle, &info) == 0) return false;
+  id.device = info.dwVolumeSerialNumber;
+  id.number = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+  return true;
+}
+
 OpenedAs openedAs(std::FILE* file) {
   // A folder does not open as a stream on Windows; a pipe or the console is
   // no disk file.

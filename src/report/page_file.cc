@@ -111,6 +111,11 @@ bool PageFile::create(const InputFiles* inputs, Diagnostics& diagnostics,
                        printable(path_).c_str());
     return false;
   }
+  if (!lacked && inputs != nullptr && inputs->isErrorLog(path_)) {
+    diagnostics.printf("Error: cannot create %s: it is this run's error log\n",
+                       printable(path_).c_str());
+    return false;
+  }
   // A page that is not there yet goes to a file with no name, which takes
   // the page's name once whole: one step in the page's folder rather than a
   // create and a move (a folder takes them one at a time, whatever the

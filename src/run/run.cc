@@ -16,6 +16,7 @@
 #include "logs/log_files.h"
 #include "logs/log_source.h"
 #include "logs/mail_reader.h"
+#include "platform/file_id.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
@@ -48,7 +49,7 @@ Today todayOf(const LocalTime& now) {
 
 // The error log, created anew; where it cannot be, the readers' lines go to
 // standard error and the run goes on.
-std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, const InputFiles& inputs,
+std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, InputFiles& inputs,
                                        const Environment& env, Diagnostics& diagnostics) {
   if (settings.error.empty()) {
     diagnostics.printf("Warning: no error log is set; error lines go to standard error\n");
@@ -60,12 +61,36 @@ std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, const InputF
                        printable(settings.error.view()).c_str());
     return std::make_unique<ErrorLog>(env.err, false, true);
   }
+  // The file standard output or standard error already writes (error=run.txt
+  // >run.txt, error=/dev/stderr >>cron.log 2>&1): opened anew it would be
+  // emptied, and the two would write over each other from its start.
+  FileId errorLog;
+  if (fileIdOf(settings.error.str(), errorLog)) {
+    for (std::FILE* stream : {env.err, env.out}) {
+      FileId id;
+      if (regularFileIdOf(stream, id) && id == errorLog) {
+        inputs.addErrorLog(settings.error.str());
+        return std::make_unique<ErrorLog>(stream, false);
+      }
+    }
+  }
   std::FILE* file = createOrEmptyFile(settings.error.str());
   if (file == nullptr) {
     diagnostics.printf("Warning: cannot create error log %s: %s\n", printable(settings.error.view()).c_str(),
                        std::strerror(errno));
     return std::make_unique<ErrorLog>(env.err, false, true);
   }
+  // A log that is yet to come (no file stood at its path) named by the
+  // error log's path, now that the error log stands there: the run would
+  // read its own lines as the log. The file is the run's own, just made.
+  if (inputs.contains(settings.error.str())) {
+    std::fclose(file);
+    std::remove(settings.error.str().c_str());
+    diagnostics.printf("Warning: cannot create error log %s: it is a file this run reads\n",
+                       printable(settings.error.view()).c_str());
+    return std::make_unique<ErrorLog>(env.err, false, true);
+  }
+  inputs.addErrorLog(settings.error.str());
   return std::make_unique<ErrorLog>(file, true);
 }
 

@@ -15,14 +15,22 @@ namespace ornix {
 
 class InputFiles {
  public:
-  // Adds the file at `path`; a path where no file stands adds nothing.
+  // Adds the file at `path`; a path where no file stands is kept as a path,
+  // for the file that may stand there later (an output made there).
   void add(const std::string& path);
+  // Adds the run's error log, which no page may replace either.
+  void addErrorLog(const std::string& path);
 
-  // True when `path` names one of the files added.
+  // True when `path` names one of the files added, or the file that now
+  // stands at a path added where none stood.
   bool contains(const std::string& path) const;
+  // True when `path` names the error log added.
+  bool isErrorLog(const std::string& path) const;
 
  private:
   std::vector<FileId> ids_;  // a handful: a walk is the fastest look-up
+  std::vector<std::string> missing_;
+  std::vector<FileId> errorLog_;  // none or one
 };
 
 }  // namespace ornix

@@ -232,6 +232,59 @@ TEST(PageFilesE2eTest, ARunOutOfMemorySaysSo) {
   }
 }
 
+// The error log never takes another output's file, nor a log's, nor
+// another's its: a log yet to come at its path (the run would read its own
+// lines), a page at its path (the page would replace it), the file standard
+// output or standard error already writes (the two would write over each
+// other from its start, emptying what a scheduler's log held), and a
+// closed standard output (whose number the error log would get, and the
+// report with it).
+TEST(PageFilesE2eTest, TheErrorLogTakesNoOtherFile) {
+  if (targetIsWindows()) GTEST_SKIP() << "the cases run through a POSIX shell";
+  TempFolder dir;
+  writeOffice(dir, 3, 0);
+  std::filesystem::create_directory(dir.file("out"));
+  struct Case {
+    const char* name;
+    std::string script;  // runs the program, "$0" "$@", with the office's words
+    const char* error;   // the error log's path (relative to the folder)
+    int status;
+    const char* message;  // on standard error
+    const char* holder;   // the file that must hold the report and the bad line, or ""
+  };
+  const Case kCases[] = {
+      {"a log yet to come", "exec \"$0\" \"$@\" httplog=new.log", "new.log", 1,
+       "Warning: cannot create error log new.log: it is a file this run reads\n", ""},
+      {"a page", "exec \"$0\" \"$@\"", "out/report.htm", 1, "it is this run's error log\n", ""},
+      {"standard output", "exec \"$0\" \"$@\" text >run.txt", "run.txt", 0, "", "run.txt"},
+      {"standard error", "echo earlier >cron.txt; exec \"$0\" \"$@\" text >>cron.txt 2>&1",
+       "/dev/stderr", 0, "", "cron.txt"},
+      {"a closed standard output", "exec \"$0\" \"$@\" text >&-", "errors.log", 1,
+       "Error: cannot write the report: Bad file descriptor\n", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-c", c.script, ornixProgram()};
+    for (const std::string& word : runWords(dir, dir.file("out/"), "x", false))
+      args.push_back(word);
+    args.push_back(std::string("error=") + c.error);
+    const RunResult r = runProgram("/bin/sh", args, dir.path());
+    EXPECT_EQ(c.status, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    if (c.holder[0] != '\0') {
+      const std::string text = readFile(dir.file(c.holder));
+      EXPECT_NE(std::string::npos, text.find("statistic from")) << text;
+      EXPECT_NE(std::string::npos, text.find("[32/May/2015")) << text;  // the bad line
+      if (c.error[0] == '/') {
+        EXPECT_EQ(0u, text.rfind("earlier\n", 0)) << text;
+      }
+    }
+  }
+  EXPECT_FALSE(fileExists(dir.file("new.log")));
+  EXPECT_NE(std::string::npos, readFile(dir.file("out/report.htm")).find("[32/May/2015"));
+  EXPECT_EQ(std::string::npos, readFile(dir.file("errors.log")).find("statistic from"));
+}
+
 // A run allowed few open files (ulimit -n) replaces every page all the
 // same: the old pages it holds to free later leave room for those it
 // writes.
