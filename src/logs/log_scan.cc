@@ -27,6 +27,12 @@ std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& ru
 }
 
 void endScan(const ScanContext& scan, LogRead& read) {
+  const std::string failure = scan.log.readFailure();
+  if (!failure.empty()) {
+    scan.errors.printf("%s read error: %s\n", scan.log.name().c_str(), failure.c_str());
+    ++scan.totals.errorCount;
+    read.readFailed = true;
+  }
   const std::string damage = scan.log.damage();
   if (damage.empty()) return;
   scan.errors.printf("%s damaged: %s\n", scan.log.name().c_str(), damage.c_str());

@@ -37,6 +37,7 @@ struct LogRead {
   bool opened = false;     // false: the log could not be opened (its openFailure says why)
   bool readWhole = false;  // fast positioning was asked for a stream, which was read whole
   bool damaged = false;    // the log's bytes ended early (its damage() says why)
+  bool readFailed = false;  // a read of its bytes failed (its readFailure() says why)
 };
 
 // The part of scanLog before the first line: resets entry.lineNumber as
@@ -51,7 +52,9 @@ std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& ru
 
 // The part of scanLog after the last line: a log whose bytes ended early
 // (compressed data that is cut or corrupt) writes "%s damaged: %s\n" with
-// its name and damage(), counts it in errorCount and sets read.damaged.
+// its name and damage(), counts it in errorCount and sets read.damaged; a
+// log a read of which failed writes "%s read error: %s\n" with its
+// readFailure(), counts it and sets read.readFailed.
 void endScan(const ScanContext& scan, LogRead& read);
 
 // The line loop of a scan: every line from byte `from` while the read

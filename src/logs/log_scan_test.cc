@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,43 @@ TEST(LogScanTest, ReadsCountsAndReportsEveryLine) {
   EXPECT_EQ(1, totals.errorCount);
   EXPECT_EQ(6.0, totals.bytesScanned);
   EXPECT_TRUE(entry.line.empty());
+}
+
+// A log whose reads fail from some byte on (a disk's error): the lines
+// before are counted, and the failure is an error of the scan, in the error
+// log and in the read's outcome, not the end of the log.
+TEST(LogScanTest, AReadThatFailsIsAnErrorNotTheEnd) {
+  struct FailingLog final : LogSource {
+    FailingLog() : LogSource("PATH") {}
+    bool open() override { return true; }
+    int64_t size() const override { return static_cast<int64_t>(bytes.size()); }
+    size_t readAt(int64_t offset, char* out, size_t count) override {
+      if (offset >= 4) {
+        failed = true;
+        return 0;
+      }
+      const size_t got = std::min(count, static_cast<size_t>(4 - offset));
+      bytes.copy(out, got, static_cast<size_t>(offset));
+      failed |= got < count;
+      return got;
+    }
+    std::string readFailure() const override { return failed ? "Input/output error" : ""; }
+    std::string bytes = "a\nb\nc\nd\n";
+    bool failed = false;
+  };
+  FailingLog log;
+  ScanSettings settings;
+  LogEntry entry;
+  RunTotals totals;
+  ErrorLog errors;
+  RecordingLines handler;
+  constexpr ScanRules kRules{StampLayout::kStampFirst, LineNumberReset::kAfterPositioning};
+  const LogRead read = scanLog(ScanContext{log, settings, entry, totals, errors}, kRules, handler);
+  EXPECT_TRUE(read.readFailed);
+  EXPECT_FALSE(read.damaged);
+  EXPECT_EQ((std::vector<std::string>{"a\n", "b\n"}), handler.lines);
+  EXPECT_EQ("PATH read error: Input/output error\n", errors.text());
+  EXPECT_EQ(1, totals.errorCount);
 }
 
 // An open failure counts as an error for every reader; the readers differ in

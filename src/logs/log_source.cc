@@ -18,6 +18,7 @@ void FileLog::close() {
 }
 
 bool FileLog::open() {
+  readError_.store(0);
   close();
   filePos_ = 0;
   seekable_ = true;
@@ -56,7 +57,12 @@ size_t FileLog::readAt(int64_t offset, char* out, size_t count) {
   if (offset < 0 || file_ == nullptr || count == 0) return 0;
   // A regular file is read at the offset itself, without the stream's
   // position: the threads of a scan share the file.
-  if (seekable_) return readFileAt(file_, offset, out, count);
+  if (seekable_) {
+    int error = 0;
+    const size_t got = readFileAt(file_, offset, out, count, error);
+    if (error != 0) failed(error);
+    return got;
+  }
   // A stream is read in order, by one reader.
   if (filePos_ != offset && !seekTo(file_, offset)) {
     filePos_ = -1;  // unknown: the next read seeks again
@@ -65,8 +71,21 @@ size_t FileLog::readAt(int64_t offset, char* out, size_t count) {
   const size_t got = std::fread(out, 1, count, file_);
   filePos_ = offset + static_cast<int64_t>(got);
   // The end of the stream or a failed read; a later read may try again.
-  if (got < count) std::clearerr(file_);
+  if (got < count) {
+    if (std::ferror(file_) != 0) failed(errno != 0 ? errno : EIO);
+    std::clearerr(file_);
+  }
   return got;
+}
+
+void FileLog::failed(int error) {
+  int none = 0;
+  readError_.compare_exchange_strong(none, error);
+}
+
+std::string FileLog::readFailure() const {
+  const int error = readError_.load();
+  return error != 0 ? std::strerror(error) : std::string();
 }
 
 size_t MemoryLog::readAt(int64_t offset, char* out, size_t count) {

@@ -5,6 +5,7 @@
 #ifndef ORNIX_LOGS_LOG_SOURCE_H_
 #define ORNIX_LOGS_LOG_SOURCE_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +53,10 @@ class LogSource {
   // or corrupt), in words; "" when they did not.
   virtual std::string damage() const { return {}; }
 
+  // Why a read of the bytes failed (a disk's error), as the system says
+  // it; "" when none did. The reads after may have gone on.
+  virtual std::string readFailure() const { return {}; }
+
  private:
   std::string name_;
 };
@@ -70,11 +75,14 @@ class FileLog final : public LogSource {
   bool seekable() const override { return seekable_; }
   int64_t size() const override;
   size_t readAt(int64_t offset, char* out, size_t count) override;
+  std::string readFailure() const override;
 
  private:
   void close();
+  void failed(int error);
 
   std::FILE* file_ = nullptr;
+  std::atomic<int> readError_{0};  // the first failure's errno; threads read at once
   bool owned_ = false;   // standard input is not closed
   bool seekable_ = true;
   int64_t filePos_ = 0;  // where the stream stands; -1 after a failed seek
@@ -108,6 +116,7 @@ class WatchedLog final : public LogSource {
   }
   bool compressed() const override { return log_.compressed(); }
   std::string damage() const override { return log_.damage(); }
+  std::string readFailure() const override { return log_.readFailure(); }
 
  private:
   LogSource& log_;

@@ -30,10 +30,10 @@ void setBinaryOutput(std::FILE* stream);
 
 // Copies up to `count` bytes from byte offset `offset` of `file` (a regular
 // file opened with openForReading) into `out` and returns how many it
-// copied: fewer at the end of the file or when a read fails. It neither uses
-// nor moves the stream's position, so any number of threads may read one
-// file at once.
-size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count);
+// copied: fewer at the end of the file or when a read fails, `error` then
+// the errno of the failure (0 at the end). It neither uses nor moves the
+// stream's position, so any number of threads may read one file at once.
+size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count, int& error);
 
 // The size of the file at `path` in bytes, from the file system (not by
 // reading it); -1 when it cannot be had.

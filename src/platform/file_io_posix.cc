@@ -29,7 +29,8 @@ bool seekTo(std::FILE* file, int64_t offset) {
 
 void setBinaryOutput(std::FILE*) {}
 
-size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count) {
+size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count, int& error) {
+  error = 0;
   if (offset < 0) return 0;
   const int fd = fileno(file);
   size_t got = 0;
@@ -37,6 +38,7 @@ size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count) {
     const ssize_t n =
         pread(fd, out + got, count - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno != 0 ? errno : EIO;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }

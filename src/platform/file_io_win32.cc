@@ -30,7 +30,8 @@ void setBinaryOutput(std::FILE* stream) {
 // ReadFile at an offset given in its OVERLAPPED block: on a handle opened
 // for synchronous reads it reads there and waits, whatever other threads
 // read.
-size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count) {
+size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count, int& error) {
+  error = 0;
   if (offset < 0) return 0;
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
   if (handle == INVALID_HANDLE_VALUE) return 0;
@@ -44,7 +45,11 @@ size_t readFileAt(std::FILE* file, int64_t offset, char* out, size_t count) {
     const DWORD wanted = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
     DWORD read = 0;
     // The end of the file fails with ERROR_HANDLE_EOF: the end either way.
-    if (ReadFile(handle, out + got, wanted, &read, &where) == 0 || read == 0) break;
+    if (ReadFile(handle, out + got, wanted, &read, &where) == 0) {
+      if (GetLastError() != ERROR_HANDLE_EOF) error = EIO;
+      break;
+    }
+    if (read == 0) break;
     got += read;
   }
   return got;

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
 #include <system_error>
 
+#include "platform/file_io.h"
 #include "platform/long_time.h"
 #include "platform/number_chars.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "support/temp_folder.h"
 
 namespace ornix {
 namespace {
@@ -37,8 +40,36 @@ TEST(PlatformTest, CaseKeysIgnoreTheCaseOfAsciiLetters) {
   EXPECT_NE(fileNameCaseKey("anna"), fileNameCaseKey("anna~2"));
 }
 
-// A long double read whole, on every system: digits beyond a double's, and
-// values beyond its range; out of the long double's range an error.
+// A read at an offset says why it failed, and that the end of a file is no
+// failure.
+TEST(PlatformTest, AReadAtAnOffsetTellsAFailureFromTheEnd) {
+  test_support::TempFolder dir;
+  const std::string path = dir.file("log");
+  std::FILE* made = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(nullptr, made);
+  std::fputs("abc", made);
+  std::fclose(made);
+  char bytes[8];
+  int error = -1;
+  std::FILE* file = openForReading(path);
+  ASSERT_NE(nullptr, file);
+  EXPECT_EQ(3u, readFileAt(file, 0, bytes, sizeof bytes, error));
+  EXPECT_EQ(0, error);
+  EXPECT_EQ(0u, readFileAt(file, 3, bytes, sizeof bytes, error));
+  EXPECT_EQ(0, error);
+  std::fclose(file);
+#ifndef _WIN32
+  // A folder opens for reading here, and every read of it fails.
+  std::FILE* folder = std::fopen(dir.path().c_str(), "rb");
+  ASSERT_NE(nullptr, folder);
+  EXPECT_EQ(0u, readFileAt(folder, 0, bytes, sizeof bytes, error));
+  EXPECT_EQ(EISDIR, error);
+  std::fclose(folder);
+#endif
+}
+
+// A long double read whole// A long double read whole, on every system: digits beyond a double's,
+// and values beyond its range; out of the long double's range an error.
 TEST(PlatformTest, FromCharsReadsALongDoubleWhole) {
   struct Case {
     const char* text;

@@ -146,9 +146,10 @@ int runMain(std::span<const std::string> words, const Environment& env) {
   // What a reader could not do, said where the person who runs it sees it.
   const auto tell = [&](std::string_view kind, const LogSource& log, const LogRead& read) {
     const std::string name = printable(log.name());
+    const std::string failure = read.readFailed ? "read error: " + log.readFailure() : "";
     logs.push_back(LogOutcome{kind, log.name(), read.opened,
                               read.opened ? std::string() : log.openFailure(), log.compressed(),
-                              log.damage()});
+                              read.damaged ? log.damage() : failure});
     if (!read.opened) {
       diagnostics.printf("Error: cannot open %s: %s\n", name.c_str(), log.openFailure().c_str());
       status = kExitFailure;
@@ -164,6 +165,11 @@ int runMain(std::span<const std::string> words, const Environment& env) {
           name.c_str());
     }
     // As for a log that cannot be opened: the run goes on, and fails.
+    if (read.readFailed) {
+      diagnostics.printf("Error: cannot read %s: %s; its figures are those of the bytes read\n",
+                         name.c_str(), printable(log.readFailure()).c_str());
+      status = kExitFailure;
+    }
     if (read.damaged) {
       diagnostics.printf("Error: %s is damaged: %s; the lines before the damage are counted\n",
                          name.c_str(), printable(log.damage()).c_str());
