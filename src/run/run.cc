@@ -51,15 +51,16 @@ Today todayOf(const LocalTime& now) {
 // standard error and the run goes on.
 std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, InputFiles& inputs,
                                        const Environment& env, Diagnostics& diagnostics) {
+  const auto onStandardError = [&env] { return std::make_unique<ErrorLog>(env.err, false, true); };
   if (settings.error.empty()) {
     diagnostics.printf("Warning: no error log is set; error lines go to standard error\n");
-    return std::make_unique<ErrorLog>(env.err, false, true);
+    return onStandardError();
   }
   // Created anew, an error log that is one of the inputs would empty it.
   if (inputs.contains(settings.error.str())) {
     diagnostics.printf("Warning: cannot create error log %s: it is a file this run reads\n",
                        printable(settings.error.view()).c_str());
-    return std::make_unique<ErrorLog>(env.err, false, true);
+    return onStandardError();
   }
   // The file standard output or standard error already writes (error=run.txt
   // >run.txt, error=/dev/stderr >>cron.log 2>&1): opened anew it would be
@@ -78,7 +79,7 @@ std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, InputFiles& 
   if (file == nullptr) {
     diagnostics.printf("Warning: cannot create error log %s: %s\n", printable(settings.error.view()).c_str(),
                        std::strerror(errno));
-    return std::make_unique<ErrorLog>(env.err, false, true);
+    return onStandardError();
   }
   // A log that is yet to come (no file stood at its path) named by the
   // error log's path, now that the error log stands there: the run would
@@ -88,7 +89,7 @@ std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, InputFiles& 
     std::remove(settings.error.str().c_str());
     diagnostics.printf("Warning: cannot create error log %s: it is a file this run reads\n",
                        printable(settings.error.view()).c_str());
-    return std::make_unique<ErrorLog>(env.err, false, true);
+    return onStandardError();
   }
   inputs.addErrorLog(settings.error.str());
   return std::make_unique<ErrorLog>(file, true);
