@@ -41,6 +41,8 @@ class GzipLog final : public LogSource {
   size_t readAt(int64_t offset, char* out, size_t count) override;
   bool compressed() const override { return gzip_; }
   std::string damage() const override { return damage_; }
+  // A failed read of the compressed bytes (which then end early, as damage).
+  std::string readFailure() const override { return compressed_->readFailure(); }
 
  private:
   bool readCompressed();

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "logs/log_files.h"
 #include "support/gzip_bytes.h"
@@ -148,6 +150,36 @@ TEST(GzipLogTest, ReadsInOrderOnly) {
   EXPECT_EQ(0u, log.readAt(0, buffer, 4));  // no going back
   EXPECT_EQ(kLines.size() - 4, log.readAt(4, buffer, sizeof buffer));
   EXPECT_EQ("x.gz", log.name());
+}
+
+// A read of the compressed bytes that fails (a disk's error) is the log's
+// read failure, beside the damage of the data it cut.
+TEST(GzipLogTest, AFailedReadOfTheCompressedBytesIsTold) {
+  if (!buildReadsGzip()) GTEST_SKIP() << "built without a gzip library";
+  struct FailingBytes final : LogSource {
+    explicit FailingBytes(std::string data) : LogSource("x.gz"), bytes(std::move(data)) {}
+    bool open() override { return true; }
+    int64_t size() const override { return static_cast<int64_t>(bytes.size()); }
+    size_t readAt(int64_t offset, char* out, size_t count) override {
+      const size_t half = bytes.size() / 2;
+      if (static_cast<size_t>(offset) >= half) return 0;
+      const size_t got = std::min(count, half - static_cast<size_t>(offset));
+      bytes.copy(out, got, static_cast<size_t>(offset));
+      return got;
+    }
+    std::string readFailure() const override { return "Input/output error"; }
+    std::string bytes;
+  };
+  GzipLog log(std::make_unique<FailingBytes>(gzipStored(kLines)), GzipLog::Detect::kGzip);
+  ASSERT_TRUE(log.open());
+  char buffer[4096];
+  for (int64_t at = 0;;) {
+    const size_t got = log.readAt(at, buffer, sizeof buffer);
+    if (got == 0) break;
+    at += static_cast<int64_t>(got);
+  }
+  EXPECT_EQ("Input/output error", log.readFailure());
+  EXPECT_NE("", log.damage());
 }
 
 // Real deflate data (gzip -9 of the sample HTTP log), by name and by the

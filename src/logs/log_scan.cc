@@ -33,8 +33,9 @@ void endScan(const ScanContext& scan, LogRead& read) {
     ++scan.totals.errorCount;
     read.readFailed = true;
   }
+  // Compressed bytes cut by a failed read are damaged by it: one error.
   const std::string damage = scan.log.damage();
-  if (damage.empty()) return;
+  if (damage.empty() || read.readFailed) return;
   scan.errors.printf("%s damaged: %s\n", scan.log.name().c_str(), damage.c_str());
   ++scan.totals.errorCount;
   read.damaged = true;

@@ -54,7 +54,8 @@ std::optional<PeriodSpan> beginScan(const ScanContext& scan, const ScanRules& ru
 // (compressed data that is cut or corrupt) writes "%s damaged: %s\n" with
 // its name and damage(), counts it in errorCount and sets read.damaged; a
 // log a read of which failed writes "%s read error: %s\n" with its
-// readFailure(), counts it and sets read.readFailed.
+// readFailure(), counts it and sets read.readFailed (and no damage that
+// follows from it).
 void endScan(const ScanContext& scan, LogRead& read);
 
 // The line loop of a scan: every line from byte `from` while the read
