@@ -47,9 +47,8 @@ void ErrorLog::write(std::string_view entries) {
 int ErrorLog::close() {
   if (file_ == nullptr) return 0;
   out_.flush();
-  int error = 0;
+  int error = owned_ || named_ ? out_.writeError() : 0;
   if (owned_) {
-    error = out_.writeError();
     errno = 0;
     if (std::fclose(file_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   }

@@ -24,8 +24,11 @@ class ErrorLog {
   // they stand, to be searched for in the log; standard error, where it
   // stands in for a file that cannot be created, may be a terminal: there
   // (`toTerminal`) every control byte but the line breaks becomes "?".
-  ErrorLog(std::FILE* file, bool owned, bool toTerminal = false)
-      : file_(file), owned_(owned), toTerminal_(toTerminal), out_(file) {}
+  // `named`: the file, not owned, is the error log the run was told to
+  // write (standard output or error writes that file): its write errors are
+  // the error log's all the same.
+  ErrorLog(std::FILE* file, bool owned, bool toTerminal = false, bool named = false)
+      : file_(file), owned_(owned), named_(named), toTerminal_(toTerminal), out_(file) {}
   ~ErrorLog() { close(); }
   ErrorLog(const ErrorLog&) = delete;
   ErrorLog& operator=(const ErrorLog&) = delete;
@@ -41,15 +44,19 @@ class ErrorLog {
   // Everything written so far, for a log that collects in memory.
   const std::string& text() const { return out_.text(); }
 
+  // Writes the pending entries to the file (if any) now.
+  void flush() { out_.flush(); }
+
   // Flushes the pending entries to the file (if any) and closes an owned
   // file. Nothing is written after it. Returns the errno of the first write
-  // or close that kept an owned file from receiving every entry (a full
-  // disk, a file size limit), 0 when none did or the file is not owned.
+  // or close that kept an owned or named file from receiving every entry (a
+  // full disk, a file size limit), 0 when none did or the file is neither.
   int close();
 
  private:
   std::FILE* file_ = nullptr;
   bool owned_ = false;
+  bool named_ = false;
   bool toTerminal_ = false;
   OutBuffer out_;
 };

@@ -71,7 +71,7 @@ std::unique_ptr<ErrorLog> openErrorLog(const RunSettings& settings, InputFiles& 
       FileId id;
       if (regularFileIdOf(stream, id) && id == errorLog) {
         inputs.addErrorLog(settings.error.str());
-        return std::make_unique<ErrorLog>(stream, false);
+        return std::make_unique<ErrorLog>(stream, false, false, true);
       }
     }
   }
@@ -222,6 +222,8 @@ int runMain(std::span<const std::string> words, const Environment& env) {
     const bool exported = format == ReportFormat::kCsv || format == ReportFormat::kJson;
     // The CSV rows end in CR LF of their own.
     if (format == ReportFormat::kCsv) setBinaryOutput(env.out);
+    // The error lines before the report, where the two share a file.
+    errors->flush();
     OutBuffer report(env.out);
     // The HTML report's detail pages always go to the output folder, an
     // export's tables only with url=1.
