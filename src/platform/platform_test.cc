@@ -68,8 +68,8 @@ TEST(PlatformTest, AReadAtAnOffsetTellsAFailureFromTheEnd) {
 #endif
 }
 
-// A long double read whole// A long double read whole, on every system: digits beyond a double's,
-// and values beyond its range; out of the long double's range an error.
+// A long double read whole, on every system: digits beyond a double's, and
+// values beyond its range; out of the long double's range an error.
 TEST(PlatformTest, FromCharsReadsALongDoubleWhole) {
   struct Case {
     const char* text;

@@ -25,10 +25,11 @@ void prepareProcess() {
   // A standard stream the caller closed (ornix >&-) would be the number of
   // the first file the run opens, the error log say, which would then take
   // the report. Each closed one becomes /dev/null opened for reading: what
-  // is written to it fails, as to no stream at all, and is reported so.
+  // is written to it fails, as to no stream at all, and is reported so;
+  // standard input is /dev/null opened for writing, whose reads fail.
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      const int opened = open("/dev/null", O_RDONLY);
+      const int opened = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
       if (opened >= 0 && opened != fd) close(opened);  // fd was taken meanwhile
     }
   }

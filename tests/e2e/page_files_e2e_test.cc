@@ -261,6 +261,8 @@ TEST(PageFilesE2eTest, TheErrorLogTakesNoOtherFile) {
        "/dev/stderr", 0, "", "cron.txt"},
       {"a closed standard output", "exec \"$0\" \"$@\" text >&-", "errors.log", 1,
        "Error: cannot write the report: Bad file descriptor\n", ""},
+      {"a closed standard input", "exec \"$0\" \"$@\" text httplog=- <&-", "errors.log", 1,
+       "Error: cannot read -: Bad file descriptor", ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -283,6 +285,43 @@ TEST(PageFilesE2eTest, TheErrorLogTakesNoOtherFile) {
   EXPECT_FALSE(fileExists(dir.file("new.log")));
   EXPECT_NE(std::string::npos, readFile(dir.file("out/report.htm")).find("[32/May/2015"));
   EXPECT_EQ(std::string::npos, readFile(dir.file("errors.log")).find("statistic from"));
+}
+
+// An error log written through standard output (error=run.txt >run.txt)
+// keeps its lines whole and before the report, however many; and what
+// keeps them from the file (a file size limit) fails the run, as for an
+// error log of its own.
+TEST(PageFilesE2eTest, AnErrorLogThroughStandardOutputKeepsItsLines) {
+  if (targetIsWindows()) GTEST_SKIP() << "the cases run through a POSIX shell";
+  TempFolder dir;
+  writeOffice(dir, 3, 0);
+  std::string bad;
+  for (int i = 0; i < 1500; ++i) {
+    bad += "10.0.0.1 - anna [32/May/2015:10:00:00 +0200] \"GET http://bad" + std::to_string(i) +
+           "/ HTTP/1.1\" 200 1\n";
+  }
+  writeFile(dir.file("http.log"), readFile(dir.file("http.log")) + bad);
+  for (const bool limited : {false, true}) {
+    SCOPED_TRACE(limited ? "a file size limit" : "no limit");
+    std::vector<std::string> args = {
+        "-c", std::string(limited ? "ulimit -f 16; " : "") + "exec \"$0\" \"$@\" text >run.txt",
+        ornixProgram()};
+    for (const std::string& word : runWords(dir, dir.file("out/"), "x", false))
+      args.push_back(word);
+    args.push_back("error=run.txt");
+    const RunResult r = runProgram("/bin/sh", args, dir.path());
+    const std::string text = readFile(dir.file("run.txt"));
+    if (limited) {
+      EXPECT_EQ(1, r.status);
+      EXPECT_NE(std::string::npos,
+                r.err.find("Error: cannot write error log run.txt: File too large"))
+          << r.err;
+      continue;
+    }
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, text.find("http://bad1499/"));
+    EXPECT_LT(text.rfind("bad data"), text.find("statistic from"));
+  }
 }
 
 // A run allowed few open files (ulimit -n) replaces every page all the
