@@ -5,6 +5,15 @@
 
 namespace ornix {
 
+namespace {
+
+FileId idOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return FileId{info.dwVolumeSerialNumber,
+                uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+}
+
+}  // namespace
+
 bool fileIdOf(const std::string& path, FileId& id) {
   // Opened for no access at all: neither reads nor waits, and a folder opens
   // only with FILE_FLAG_BACKUP_SEMANTICS.
@@ -16,8 +25,7 @@ bool fileIdOf(const std::string& path, FileId& id) {
   const bool known = GetFileInformationByHandle(handle, &info) != 0;
   CloseHandle(handle);
   if (!known) return false;
-  id.device = info.dwVolumeSerialNumber;
-  id.number = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+  id = idOf(info);
   return true;
 }
 
@@ -27,8 +35,7 @@ bool regularFileIdOf(std::FILE* file, FileId& id) {
   if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileInformationByHandle(handle, &info) == 0) return false;
-  id.device = info.dwVolumeSerialNumber;
-  id.number = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+  id = idOf(info);
   return true;
 }
 
