@@ -7,8 +7,9 @@
 //
 // Made first thing in main, before any other thread starts, it takes the
 // signals the process neither ignores nor holds off (under nohup a hang-up
-// stays ignored) onto a thread of its own. When one comes, every file held is removed, no
-// new one is made, and the process ends as the signal ends it. Without the
+// stays ignored) onto a thread of its own. When one comes, every file held
+// is removed, no new one is made, and the process ends as the signal ends
+// it. Without the
 // watch, such an end left NAME.tmp-PID-N files beside the pages, where a web
 // server serves them. On Windows nothing is held: a console's Ctrl+C ends
 // the process as before, and a web server ends a CGI program outright

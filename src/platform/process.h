@@ -8,11 +8,12 @@ namespace ornix {
 
 // Opens /dev/null in place of a standard stream the caller closed (so that
 // no file of the run takes its number), the wrong way round (reading for an
-// output, writing for standard input), so that its use fails. Takes LC_TIME and LC_COLLATE (only
-// those) from the environment, and makes a write to a closed pipe (`ornix | head`) a failed write,
-// which the reports ignore, instead of the end of the process; so too a write past the file size
-// limit (`ulimit -f`), which the writers report. With the GNU C library, its heaps grow and shrink
-// in steps of tens of megabytes.
+// output, writing for standard input), so that its use fails. Takes LC_TIME
+// and LC_COLLATE (only those) from the environment, and makes a write to a
+// closed pipe (`ornix | head`) a failed write, which the reports ignore,
+// instead of the end of the process; so too a write past the file size
+// limit (`ulimit -f`), which the writers report. With the GNU C library,
+// its heaps grow and shrink in steps of tens of megabytes.
 void prepareProcess();
 
 // The number of this process, which no other running process has.

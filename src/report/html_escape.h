@@ -30,9 +30,10 @@ void writeHtmlEscaped(OutBuffer& out, std::string_view text);
 // whose part before its first "." is a Windows device name (CON, PRN, AUX,
 // NUL, CONIN$, CONOUT$, COM1..COM9, LPT1..LPT9, COM and LPT with a
 // superscript 1, 2 or 3 of the code page), blanks after it dropped as
-// Windows drops them, or that is "report", in any case, gets a leading "_"; an empty name is "_"
-// (no hidden ".htm"). Then ".htm". A name of letters, digits, "-", "_" and non-leading "." is kept
-// as it is: "office1" gives "office1.htm". Two names may clean to the same file name: PageNames
+// Windows drops them, or that is "report", in any case, gets a leading "_";
+// an empty name is "_" (no hidden ".htm"). Then ".htm". A name of letters,
+// digits, "-", "_" and non-leading "." is kept as it is: "office1" gives
+// "office1.htm". Two names may clean to the same file name: PageNames
 // (page_names.h) gives each record a file of its own.
 std::string detailPageFileName(std::string_view name);
 

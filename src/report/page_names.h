@@ -40,9 +40,9 @@ class PageNames {
   // Hashed by TextHash: the names come from the logs, whose writers could
   // otherwise make them share one bucket of the standard hash.
   std::unordered_set<std::string, TextHash> taken_;  // fileNameCaseKey of the file names
-  // For each fileNameCaseKey of a stem that has been counted on, the number below
-  // which every NAME~N.htm is taken: names are never given back, so the
-  // next count starts there (a log can bring tens of thousands of names
+  // For each fileNameCaseKey of a stem that has been counted on, the number
+  // below which every NAME~N.htm is taken: names are never given back, so
+  // the next count starts there (a log can bring tens of thousands of names
   // that clean to one, and counting each from 2 took minutes).
   std::unordered_map<std::string, int, TextHash> nextCount_;
 };

@@ -16,7 +16,7 @@ void InputFiles::add(const std::string& path) {
 
 void InputFiles::addErrorLog(const std::string& path) {
   FileId id;
-  if (!path.empty() && fileIdOf(path, id)) errorLog_.assign(1, id);
+  if (!path.empty() && fileIdOf(path, id)) errorLog_ = id;
 }
 
 bool InputFiles::contains(const std::string& path) const {
@@ -31,7 +31,7 @@ bool InputFiles::contains(const std::string& path) const {
 
 bool InputFiles::isErrorLog(const std::string& path) const {
   FileId id;
-  return !errorLog_.empty() && !path.empty() && fileIdOf(path, id) && id == errorLog_[0];
+  return errorLog_ && !path.empty() && fileIdOf(path, id) && id == *errorLog_;
 }
 
 }  // namespace ornix

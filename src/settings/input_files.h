@@ -6,6 +6,7 @@
 #ifndef ORNIX_SETTINGS_INPUT_FILES_H_
 #define ORNIX_SETTINGS_INPUT_FILES_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ class InputFiles {
  private:
   std::vector<FileId> ids_;  // a handful: a walk is the fastest look-up
   std::vector<std::string> missing_;
-  std::vector<FileId> errorLog_;  // none or one
+  std::optional<FileId> errorLog_;
 };
 
 }  // namespace ornix
